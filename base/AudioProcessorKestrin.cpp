@@ -1,0 +1,123 @@
+#include "AudioProcessorKestrin.h"
+
+#include <cmath>
+
+namespace juce
+{
+AudioProcessorKestrin::~AudioProcessorKestrin() = default;
+
+void AudioProcessorKestrin::ProcessPerBuffer (AudioBuffer<float>&, int) {}
+
+void AudioProcessorKestrin::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+{
+    blockSize = maximumExpectedSamplesPerBlock;
+    maxBlockSize = (size_t)std::max (0, maximumExpectedSamplesPerBlock);
+    RequestRecalculation();
+}
+
+double AudioProcessorKestrin::GetValidatedSampleRate() const noexcept
+{
+    const auto rate = getSampleRate();
+    return isPlausibleSampleRate (rate) ? rate : lastValidSampleRate.load (std::memory_order_relaxed);
+}
+
+void AudioProcessorKestrin::rebuildOversampler (int numChannels)
+{
+    const auto factor = oversamplingFactor.load (std::memory_order_relaxed);
+    activeOversamplingFactor = (float)factor;
+    oversampler.reset();
+
+    size_t stages = 0;
+    for (auto f = factor; f > 1; f >>= 1)
+        ++stages;
+
+    oversampler = std::make_unique<dsp::Oversampling<float>> (
+        (size_t)numChannels, stages, dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+    oversampler->reset();
+    oversampler->initProcessing (maxBlockSize);
+    setLatencySamples ((int)oversampler->getLatencyInSamples());
+}
+
+void AudioProcessorKestrin::processBlock (AudioBuffer<float>& buffer, MidiBuffer&)
+{
+    ScopedNoDenormals noDenormals;
+
+    const auto factor = oversamplingFactor.load (std::memory_order_relaxed);
+    if ((int)activeOversamplingFactor != factor)
+        rebuildOversampler (buffer.getNumChannels());
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto oversampledCount = std::min ((int)((float)numSamples * (float)factor), maxOversampledBlock);
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    const auto stereo = getTotalNumOutputChannels() > 1 && buffer.getNumChannels() > 1;
+    ProcessPerBuffer (buffer, oversampledCount);
+
+    // At the host rate a block is processed in full, however long; only the oversampled
+    // path has a capacity limit.
+    if (factor <= 1 || oversampler == nullptr)
+    {
+        processFrames (buffer.getWritePointer (0), stereo ? buffer.getWritePointer (1) : nullptr, numSamples,
+                       stereo);
+        return;
+    }
+
+    if (numSamples == 0 || (size_t)numSamples > maxBlockSize)
+        return;
+
+    dsp::AudioBlock<float> hostBlock (buffer);
+    auto upsampled = oversampler->processSamplesUp (hostBlock);
+    const auto upCount = (int)upsampled.getNumSamples();
+
+    if (upCount > 0)
+        processFrames (upsampled.getChannelPointer (0), stereo ? upsampled.getChannelPointer (1) : nullptr,
+                       upCount, stereo);
+
+    oversampler->processSamplesDown (hostBlock);
+}
+
+void AudioProcessorKestrin::processFrames (float* left, float* right, int numSamples, bool stereo)
+{
+    auto pending = recalcPending.load (std::memory_order_relaxed);
+    auto sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // A NaN would stay in every filter state for good; it enters as silence instead.
+        const auto rawLeft = std::isnan (left[i]) ? 0.0f : left[i];
+        StereoSample frame{ jlimit (leftInputFloor, inputCeiling, rawLeft), 0.0f };
+
+        if (stereo)
+            frame.right = jlimit (inputFloor, inputCeiling, std::isnan (right[i]) ? 0.0f : right[i]);
+        else
+            frame.right = frame.left;
+
+        controlCounter = (controlCounter + 1) & controlCounterMask;
+        samplesSinceRecalc.store (++sinceRecalc, std::memory_order_relaxed);
+
+        if (pending || controlCounter == 0)
+        {
+            controlCounter = 1;
+            recalcPending.store (false, std::memory_order_relaxed);
+            frameInBlock = i;
+            PreCalculate();
+        }
+
+        frame = ProcessPerSample (frame);
+
+        // Requests may come from the update itself, the per-sample hook or another thread.
+        pending = recalcPending.load (std::memory_order_relaxed);
+        sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
+
+        left[i] = frame.left;
+        if (stereo)
+            right[i] = frame.right;
+    }
+}
+} // namespace juce

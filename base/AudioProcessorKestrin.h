@@ -1,0 +1,90 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace juce
+{
+// The processor base: turns each host block into one call per stereo sample frame, runs the
+// subclass's control-rate update only when something asked for it, can wrap the per-sample
+// loop in an oversampler, and keeps the saved state.
+class AudioProcessorKestrin : public AudioProcessor
+{
+public:
+    struct StereoSample
+    {
+        float left;
+        float right;
+    };
+
+    using AudioProcessor::AudioProcessor;
+    ~AudioProcessorKestrin() override;
+
+    virtual void PreCalculate() = 0;
+    virtual StereoSample ProcessPerSample (StereoSample in) = 0;
+    virtual void ProcessPerBuffer (AudioBuffer<float>& buffer, int numSamples);
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (AudioBuffer<float>& buffer, MidiBuffer& midi) override;
+    using AudioProcessor::processBlock;
+
+    void getStateInformation (MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Asks for a control-rate update before the next sample frame; safe from any thread.
+    void RequestRecalculation() noexcept
+    {
+        recalcPending.store (true, std::memory_order_relaxed);
+        samplesSinceRecalc.store (0, std::memory_order_relaxed);
+    }
+
+    // The last half of the host executable's path components, e.g. "studio/bin/studio" for
+    // "/opt/hosts/studio/bin/studio": enough to recognise the host without the user's folders.
+    static String DescribeHostApplication (const String& hostPath);
+
+    // The host's sample rate if plausible, else the last plausible one.
+    double GetValidatedSampleRate() const noexcept;
+
+    static constexpr int controlCounterMask = 0x3FFFF;
+    static constexpr int maxOversampledBlock = 524288;
+    static constexpr float leftInputFloor = -30.0f;
+    static constexpr float inputFloor = -20.0f;
+    static constexpr float inputCeiling = 20.0f;
+
+    // Shared with the editor's timer: relaxed atomics, a stale read only delays a display.
+    std::atomic<double> lastValidSampleRate{ 96000.0 };
+    std::atomic<bool> recalcPending{ true };
+    std::atomic<int64_t> samplesSinceRecalc{ 0 };
+    std::atomic<int> oversamplingFactor{ 1 };
+
+    int controlCounter = 0;
+    float activeOversamplingFactor = 1.0f;
+    size_t maxBlockSize = 32768;
+    std::unique_ptr<dsp::Oversampling<float>> oversampler;
+    int blockSize = 8192;
+
+    // Every non-empty attribute of the last loaded state, plus the descriptive fields of the
+    // last save; touched only by the message thread.
+    std::map<String, String> stateAttributes;
+
+protected:
+    // Index of the frame being processed within the current block (at the processing rate).
+    int currentFrameInBlock() const noexcept { return frameInBlock; }
+
+    static bool isPlausibleSampleRate (double rate) noexcept { return rate > 999.0 && rate < 10000000001.0; }
+
+private:
+    void rebuildOversampler (int numChannels);
+    void processFrames (float* left, float* right, int numSamples, bool stereo);
+
+    int frameInBlock = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorKestrin)
+};
+} // namespace juce

@@ -1,0 +1,110 @@
+// The saved state: one "settings" element with every parameter's normalised value and a few
+// descriptive fields, in JUCE's binary XML container.
+#include "AudioProcessorKestrin.h"
+#include "NumberText.h"
+
+#include <ctime>
+
+namespace juce
+{
+namespace
+{
+constexpr auto stateTag = "settings";
+constexpr auto pluginName = "Kestrin Tavrelo Filter";
+constexpr int stateVersion = 293;
+
+String utcTimestamp()
+{
+    const auto now = std::time (nullptr);
+    std::tm utc{};
+    gmtime_r (&now, &utc);
+
+    char text[30] = {};
+    std::strftime (text, sizeof (text), "%FT%TZ", &utc);
+    return text;
+}
+} // namespace
+
+String AudioProcessorKestrin::DescribeHostApplication (const String& hostPath)
+{
+    const auto path = hostPath.replaceCharacter ('\\', '/');
+    StringArray components;
+
+    for (int start = 0; start < path.length();)
+    {
+        const auto slash = path.indexOfChar (start, '/');
+        const auto end = slash < 0 ? path.length() : slash;
+        components.add (path.substring (start, end));
+        start = end + 1;
+    }
+
+    const auto n = components.size();
+    if (n < 2)
+        return {};
+
+    const auto first = std::max (std::min (n / 2, n - 1), 1);
+    StringArray tail;
+    for (int i = first; i < n; ++i)
+        tail.add (components[i]);
+
+    return tail.joinIntoString ("/");
+}
+
+void AudioProcessorKestrin::getStateInformation (MemoryBlock& destData)
+{
+    XmlElement settings (stateTag);
+
+    stateAttributes["plugin"] = pluginName;
+    stateAttributes["pluginversion"] = String (stateVersion);
+    stateAttributes["date_modified"] = utcTimestamp();
+    stateAttributes["daw"] =
+        DescribeHostApplication (File::getSpecialLocation (File::hostApplicationPath).getFullPathName());
+    stateAttributes["samplerate"] = String ((int64)getSampleRate());
+    stateAttributes["username"] = SystemStats::getFullUserName();
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+        {
+            settings.setAttribute (withID->getParameterID(),
+                                   String (kestrin::formatFixed ((double)parameter->getValue(), 4)));
+            stateAttributes.erase (withID->getParameterID());
+        }
+    }
+
+    for (const auto& [name, value] : stateAttributes)
+        settings.setAttribute (name, value);
+
+    copyXmlToBinary (settings, destData);
+}
+
+void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto settings = getXmlFromBinary (data, sizeInBytes);
+        settings != nullptr && settings->hasTagName (stateTag))
+    {
+        for (auto* parameter : getParameters())
+        {
+            if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+            {
+                const auto loaded = (float)settings->getDoubleAttribute (withID->getParameterID(),
+                                                                         (double)parameter->getValue());
+                parameter->setValue (loaded > 0.0f ? std::min (loaded, 1.0f) : 0.0f);
+            }
+        }
+
+        stateAttributes.clear();
+
+        for (int i = 0; i < settings->getNumAttributes(); ++i)
+        {
+            const auto& name = settings->getAttributeName (i);
+            const auto& value = settings->getAttributeValue (i);
+
+            if (name.isNotEmpty() && value.isNotEmpty())
+                stateAttributes[name] = value;
+        }
+    }
+
+    RequestRecalculation();
+}
+} // namespace juce

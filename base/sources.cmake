@@ -1,0 +1,6 @@
+set(KESTRIN_BASE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AudioParameterFloatKestrin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterValueText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioProcessorKestrin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioProcessorKestrinState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp)

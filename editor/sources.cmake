@@ -1,0 +1,2 @@
+set(KESTRIN_EDITOR_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PluginEditor.cpp)

@@ -1,0 +1,133 @@
+// The control-rate update: host position, Stepsweep and LFOs, the glide of the four filter
+// controls toward their modulated targets, and the design of the current mode's filters.
+// It re-arms itself while anything moves, so it runs on every sample then and not at all
+// once everything has settled.
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+constexpr float glideSeconds = 0.02f;
+constexpr float modulatedGlideSeconds = 0.004f;
+constexpr float frequencySettleDistance = 0.0002f;
+constexpr float resonanceSettleDistance = 0.0003f;
+constexpr float resonanceOnThreshold = 1.0e-7f;
+constexpr float hpLadderDrive = 15.0f;
+constexpr float lpLadderDrive = 80.0f;
+constexpr float lpPeakFrequencyRatio = 0.9f;
+
+struct Slope
+{
+    int order;
+    float peakBandwidthOctaves;
+};
+
+// Slope mode to filter order and resonance-peak bandwidth; modes past the names bypass.
+Slope slopeForMode (int mode)
+{
+    static constexpr Slope slopes[] = { { 0, 3.0f }, { 1, 2.0f }, { 2, 1.25f }, { 4, 0.707f }, { 8, 0.5f } };
+    return mode >= 0 && mode < 5 ? slopes[mode] : slopes[0];
+}
+
+float resonanceFrom (float u)
+{
+    const auto u2 = u * u;
+    return 10.0f * u2 * u2 * u2;
+}
+
+float fourthPower (float x)
+{
+    const auto x2 = x * x;
+    return x2 * x2;
+}
+} // namespace
+
+void MainAudioProcessor::PreCalculate()
+{
+    if (const auto hostRate = getSampleRate(); isPlausibleSampleRate (hostRate))
+        lastValidSampleRate.store (hostRate, std::memory_order_relaxed);
+
+    const auto fs = lastValidSampleRate.load (std::memory_order_relaxed) *
+                    (double)oversamplingFactor.load (std::memory_order_relaxed);
+
+    applyPendingLfoResets();
+
+    currentPpq = transport.hasPosition ? transport.PpqAtFrame (currentFrameInBlock(), fs) : 0.0;
+    const auto bpm = transport.hasPosition ? (transport.hasBpm ? transport.bpm : 120.0) : 0.0;
+
+    if (currentPpq == 0.0)
+        for (auto& state : lfoStates)
+            state->Reset();
+
+    prepareLfos (fs, currentPpq);
+
+    const auto hpSlope = slopeForMode (hpMode->GetMode());
+    const auto lpSlope = slopeForMode (lpMode->GetMode());
+    hpOrder = hpSlope.order;
+    hpBandwidth = hpSlope.peakBandwidthOctaves;
+    lpOrder = lpSlope.order;
+    lpBandwidth = lpSlope.peakBandwidthOctaves;
+
+    std::array<float, numSteps> hpOffsets{}, lpOffsets{};
+    for (size_t k = 0; k < (size_t)numSteps; ++k)
+    {
+        hpOffsets[k] = seqToHpFreq[k]->GetNormalizedValue();
+        lpOffsets[k] = seqToLpFreq[k]->GetNormalizedValue();
+    }
+
+    const auto steps = StepModulator::Evaluate (
+        currentPpq, seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue()), hpOffsets, lpOffsets);
+    for (size_t k = 0; k < (size_t)numSteps; ++k)
+        stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
+
+    ModulationSums sums;
+    sums.hpFreq = steps.highpassSum;
+    sums.lpFreq = steps.lowpassSum;
+    sums.active = steps.active;
+    runLfos (fs, bpm, sums);
+
+    // Each update moves a control by its remaining distance over tau, so the controls
+    // approach their targets exponentially with a time constant of tau.
+    const auto tau = (sums.active ? modulatedGlideSeconds : glideSeconds) * (float)fs;
+    for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
+        ramp->step = ramp->Distance() / tau;
+
+    hpFreqRamp.target = std::clamp (hpFreq->GetNormalizedValue() + 0.5f * sums.hpFreq, 0.0f, 1.0f);
+    lpFreqRamp.target = std::clamp (lpFreq->GetNormalizedValue() + 0.5f * sums.lpFreq, 0.0f, 1.0f);
+    hpResoRamp.target = std::clamp (hpReso->GetNormalizedValue() + sums.hpReso, 0.0f, 1.0f);
+    lpResoRamp.target = std::clamp (lpReso->GetNormalizedValue() + sums.lpReso, 0.0f, 1.0f);
+
+    for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
+        ramp->Advance();
+
+    hpCutoff = std::exp (hpFreqRamp.current * freqLogScale + freqLogOffset);
+    lpCutoff = std::exp (lpFreqRamp.current * freqLogScale + freqLogOffset);
+    hpResonance = resonanceFrom (hpResoRamp.current);
+    lpResonance = resonanceFrom (lpResoRamp.current);
+
+    designFilters (fs);
+    publishLfoDisplays();
+
+    if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
+        lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
+        lpResoRamp.Distance() > resonanceSettleDistance)
+        RequestRecalculation();
+}
+
+void MainAudioProcessor::designFilters (double fs)
+{
+    if (filterMode->GetMode() == 1)
+    {
+        hpLadder->Configure (true, hpOrder, hpCutoff, fs, hpLadderDrive * fourthPower (hpResonance));
+        lpLadder->Configure (false, lpOrder, lpCutoff, fs, lpLadderDrive * fourthPower (lpResonance));
+        return;
+    }
+
+    hpButterworth->Configure (true, hpOrder, hpCutoff, fs);
+    lpButterworth->Configure (false, lpOrder, lpCutoff, fs);
+
+    if (hpResonance > resonanceOnThreshold)
+        hpPeak->Configure (fs, hpCutoff, hpBandwidth);
+
+    if (lpResonance > resonanceOnThreshold)
+        lpPeak->Configure (fs, lpPeakFrequencyRatio * lpCutoff, lpBandwidth);
+}

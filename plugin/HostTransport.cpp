@@ -1,0 +1,58 @@
+#include "HostTransport.h"
+
+#include <cmath>
+
+namespace
+{
+// Faster than any music; beyond it the LFO increments would leave float range.
+constexpr double maxBpm = 100000.0;
+constexpr double maxPpq = 1.0e12;
+} // namespace
+
+HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
+{
+    HostTransport transport;
+
+    if (playHead == nullptr)
+        return transport;
+
+    const auto position = playHead->getPosition();
+    if (!position.hasValue())
+        return transport;
+
+    transport.hasPosition = true;
+    transport.playing = position->getIsPlaying();
+
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::abs (*ppq) <= maxPpq)
+    {
+        transport.hasPpq = true;
+        transport.ppq = *ppq;
+    }
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm >= 0.0 && *bpm <= maxBpm)
+    {
+        transport.hasBpm = true;
+        transport.bpm = *bpm;
+    }
+
+    if (const auto signature = position->getTimeSignature();
+        signature.hasValue() && signature->numerator > 0 && signature->denominator > 0)
+    {
+        transport.hasTimeSignature = true;
+        transport.numerator = signature->numerator;
+        transport.denominator = signature->denominator;
+    }
+
+    return transport;
+}
+
+double HostTransport::PpqAtFrame (int frame, double sampleRate) const
+{
+    if (!hasPpq)
+        return 0.0;
+
+    if (!playing || !hasBpm || frame <= 0 || sampleRate <= 0.0)
+        return ppq;
+
+    return ppq + (double)frame * bpm / 60.0 / sampleRate;
+}

@@ -1,0 +1,291 @@
+// The two LFOs as the control-rate update drives them: wobble and tempo alignment before
+// the pass, then one step of each LFO, its share of the four modulation sums, and its speed
+// for the next step.
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+constexpr float targetDeadZone = 0.01f;
+constexpr float speedFactorMin = 0.01f;
+constexpr float speedFactorMax = 1.99f;
+
+float fractionalPart (double x)
+{
+    return (float)(x - std::floor (x));
+}
+
+// Phases that left float range (absurd host tempi) restart instead of poisoning the output.
+void keepPhaseInRange (float& phase)
+{
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+
+    if (!std::isfinite (phase))
+        phase = 0.0f;
+}
+
+float amountOf (const juce::AudioParameterFloatKestrin* parameter)
+{
+    return 2.0f * parameter->GetNormalizedValue() - 1.0f;
+}
+
+bool isRouted (float amount)
+{
+    return amount < -targetDeadZone || amount > targetDeadZone;
+}
+} // namespace
+
+float MainAudioProcessor::tempoLengthFor (int lfo) const
+{
+    const auto mode = std::clamp (lfoMode[(size_t)lfo]->GetMode(), 0, (int)tempoLengths.size() - 1);
+    return tempoLengths[(size_t)mode];
+}
+
+bool MainAudioProcessor::isLfoTempoSynced (int lfo) const
+{
+    if (lfo < 0 || lfo >= numLfos)
+        return false;
+
+    const auto sync = lfoSyncType[(size_t)lfo]->GetMode();
+    return sync == 3 || sync == 4;
+}
+
+void MainAudioProcessor::ResetLfo (int lfo)
+{
+    if (lfo < 0 || lfo >= numLfos)
+        return;
+
+    lfoResetRequested[(size_t)lfo].store (true, std::memory_order_relaxed);
+    RequestRecalculation();
+}
+
+void MainAudioProcessor::applyPendingLfoResets()
+{
+    for (size_t i = 0; i < (size_t)numLfos; ++i)
+        if (lfoResetRequested[i].exchange (false, std::memory_order_relaxed))
+            lfoStates[i]->Reset();
+}
+
+void MainAudioProcessor::publishLfoDisplays()
+{
+    for (size_t i = 0; i < (size_t)numLfos; ++i)
+        lfoDisplays[i].Publish (*lfoStates[i]);
+}
+
+void MainAudioProcessor::prepareLfos (double fs, double ppq)
+{
+    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    {
+        auto& state = *lfoStates[i];
+        const auto base = 0.001f * (float)(55 - (int)i);
+        const auto speed = lfoSpeed[i]->GetNormalizedValue();
+        const auto sync = lfoSyncType[i]->GetMode();
+
+        if (sync == 1) // Wobbly
+        {
+            wobbleRate[i] = std::exp ((base + 0.2297f) * speed * 5.7037826f - 4.6051702f) / (float)fs;
+            wobbleDepth[i] = 0.01f;
+        }
+        else if (sync == 2) // Drunk
+        {
+            wobbleRate[i] = std::exp ((base + 0.3297f) * speed * 5.857933f - 4.6051702f) / (float)fs;
+            wobbleDepth[i] = 0.12f;
+        }
+        else
+        {
+            wobbleRate[i] = 0.0f;
+            wobbleDepth[i] = 0.0f;
+        }
+
+        if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
+        {
+            const auto length = tempoLengthFor ((int)i);
+            const auto hostPhase =
+                fractionalPart (ppq / (double)length + 0.5 - (double)lfoPhase[i]->GetNormalizedValue());
+            auto drift = fractionalPart ((double)(state.phase - hostPhase));
+            if (drift >= 0.5f)
+                drift = 1.0f - drift;
+
+            if (drift >= 0.01f / length)
+            {
+                state.walk = 0.0f;
+                state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
+            }
+        }
+
+        state.curvePower = lfo::CurvePowerFor (lfoCurve[i]->GetNormalizedValue());
+    }
+}
+
+float MainAudioProcessor::speedFactorFor (int lfo)
+{
+    const auto i = (size_t)lfo;
+    const auto other = (size_t)(numLfos - 1 - lfo);
+    const auto drive = amountOf (lfoToLfo[other]);
+    auto factor = 1.0f;
+
+    if (std::abs (drive) > targetDeadZone)
+    {
+        auto& driver = *lfoStates[other];
+        const auto v = lfo::ApplyCurve (lfo::RawOutput (driver), driver.curvePower);
+        factor = (1.0f + 0.5f * drive * v) * (1.0f + 0.5f * drive * v);
+    }
+
+    const auto wobbles = wobbleDepth[i] > 0.01f;
+    if (wobbles)
+    {
+        const auto wobble = lfo::triangle (wobblePhase[i]) * wobbleDepth[i] + 1.0f;
+        factor *= wobble * wobble;
+    }
+
+    if (std::abs (drive) > targetDeadZone || wobbles)
+        factor = std::clamp (factor, speedFactorMin, speedFactorMax);
+
+    return factor;
+}
+
+void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
+{
+    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    {
+        auto& s = *lfoStates[i];
+
+        wobblePhase[i] += wobbleRate[i];
+        if (wobblePhase[i] >= 1.0f)
+            wobblePhase[i] = 0.0f;
+
+        if (s.slewValue < s.slewTarget)
+            s.slewValue = std::min (s.slewValue + s.slewStep, s.slewTarget);
+        else if (s.slewValue > s.slewTarget)
+            s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
+
+        s.phase += s.increment;
+        s.phaseB += s.incrementB;
+        s.phaseC += s.incrementC;
+
+        if (s.shape == lfo::Brownian)
+        {
+            s.walk = std::clamp ((float)s.distribution (s.generator) * s.walkStep + s.walk, -1.0f, 1.0f);
+            s.syncPhase += s.increment;
+        }
+        else if (s.tempoLocked && (s.shape == lfo::DecayTriangle || s.shape == lfo::FractalSaw))
+        {
+            // Pull the free-running phase toward the host-derived one.
+            auto d = std::abs (s.syncPhase - s.phase);
+            if (d >= 0.5f)
+                d = -d;
+
+            if (s.syncPhase > s.phase)
+                s.phase = std::min (s.phase + d * s.increment, s.syncPhase);
+            else if (s.syncPhase < s.phase)
+                s.phase = std::max (s.phase - d * s.increment, s.syncPhase);
+        }
+
+        for (auto* phase : { &s.phase, &s.phaseB, &s.phaseC, &s.syncPhase })
+            keepPhaseInRange (*phase);
+
+        const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
+
+        const std::pair<const juce::AudioParameterFloatKestrin*, float*> targets[] = {
+            { lfoToHpFreq[i], &sums.hpFreq },
+            { lfoToLpFreq[i], &sums.lpFreq },
+            { lfoToHpReso[i], &sums.hpReso },
+            { lfoToLpReso[i], &sums.lpReso },
+        };
+
+        for (const auto& [parameter, sum] : targets)
+        {
+            const auto amount = amountOf (parameter);
+            if (isRouted (amount))
+            {
+                sums.active = true;
+                *sum += amount * output;
+            }
+        }
+
+        const auto factor = speedFactorFor ((int)i);
+
+        if (lfoSyncType[i]->GetMode() == 3)
+            updateLfoSpeed ((int)i, (float)fs, 1.0f, (float)(bpm / (double)tempoLengthFor ((int)i) / 60.0));
+        else
+            updateLfoSpeed ((int)i, (float)fs, factor, 0.0f);
+    }
+}
+
+void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz)
+{
+    auto& s = *lfoStates[(size_t)lfo];
+
+    // Free speed 0.02 .. 20 Hz; also the fallback of a tempo-locked LFO without a host tempo.
+    if (hz == 0.0f)
+        hz = std::exp (lfoSpeed[(size_t)lfo]->GetNormalizedValue() * speedFactor * speedFactor * 6.9077554f -
+                       3.912023f);
+
+    s.amplitude = 1.0f;
+    const auto shape = lfoShape[(size_t)lfo]->GetMode();
+
+    if (shape == lfo::DecayTriangle || shape == lfo::FractalSaw)
+    {
+        s.shape = shape;
+        s.walkStep = 0.0f;
+        s.increment = s.incrementB = s.incrementC = 0.0f;
+        s.slewStep = 0.01f / sampleRate;
+        performTempoSync (sampleRate, shape == lfo::DecayTriangle ? 1.0f : 16.0f);
+        return;
+    }
+
+    s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
+    s.walkStep = 0.003f * hz;
+
+    if (hz >= 0.0f)
+    {
+        // Three incommensurate speeds make the "Random tri" shape wander.
+        s.increment = hz / sampleRate;
+        s.incrementB = 1.28396548763f * hz / sampleRate;
+        s.incrementC = 0.82343668762f * hz / sampleRate;
+    }
+    else
+    {
+        s.increment = 0.0f;
+    }
+
+    s.slewStep = 0.01f / sampleRate;
+}
+
+void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultiplier)
+{
+    if (!transport.hasPosition)
+        return;
+
+    const auto ppq = currentPpq;
+    const auto bpm = transport.hasBpm ? transport.bpm : 120.0;
+    const auto barFraction = (double)transport.numerator / (double)transport.denominator;
+
+    // Both LFOs take the host phase, whichever of them asked.
+    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    {
+        auto& s = *lfoStates[i];
+        const auto length = (double)(tempoLengthFor ((int)i) * lengthMultiplier);
+        const auto cycles = ppq / barFraction / length;
+        const auto f = cycles - std::floor (cycles);
+
+        if (f > 0.0 && f < 1.0)
+        {
+            s.tempoLocked = true;
+            s.syncPhase = (float)f;
+        }
+
+        const auto samplesPerCycle = 60.0 * (double)sampleRate * barFraction * length / bpm;
+
+        if (samplesPerCycle != 0.0)
+        {
+            s.increment = (float)(1.0 / samplesPerCycle);
+            s.incrementB = (float)(0.5 / samplesPerCycle);
+            s.incrementC = (float)(2.0 / samplesPerCycle);
+        }
+        else
+        {
+            s.increment = s.incrementB = s.incrementC = 0.0f;
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#include "plugin/PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+
+MainAudioProcessor::MainAudioProcessor()
+    : AudioProcessorKestrin (BusesProperties()
+                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , hpButterworth (std::make_unique<ButterworthFilter>())
+    , lpButterworth (std::make_unique<ButterworthFilter>())
+    , hpLadder (std::make_unique<GrungeLadderFilter>())
+    , lpLadder (std::make_unique<GrungeLadderFilter>())
+    , hpPeak (std::make_unique<ResonancePeakFilter>())
+    , lpPeak (std::make_unique<ResonancePeakFilter>())
+{
+    for (auto& state : lfoStates)
+        state = std::make_unique<LfoState>();
+
+    createParameters();
+    RequestRecalculation();
+}
+
+MainAudioProcessor::~MainAudioProcessor() = default;
+
+const juce::String MainAudioProcessor::getName() const
+{
+    return "Kestrin Tavrelo Filter";
+}
+
+// Hosts and validators reject a program without a name.
+const juce::String MainAudioProcessor::getProgramName (int)
+{
+    return "Default";
+}
+
+juce::AudioProcessorEditor* MainAudioProcessor::createEditor()
+{
+    return new MainAudioProcessorEditor (*this);
+}
+
+void MainAudioProcessor::prepareToPlay (double, int)
+{
+    // The sample rate is read by every update, and maxBlockSize only matters to an
+    // oversampler, which this plug-in never builds.
+    RequestRecalculation();
+}
+
+bool MainAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layout.getMainInputChannelSet() == output;
+}
+
+void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
+{
+    transport = HostTransport::Read (getPlayHead());
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MainAudioProcessor();
+}

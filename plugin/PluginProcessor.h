@@ -1,0 +1,131 @@
+#pragma once
+
+#include "base/AudioParameterFloatKestrin.h"
+#include "base/AudioProcessorKestrin.h"
+#include "plugin/ButterworthFilter.h"
+#include "plugin/GlideRamp.h"
+#include "plugin/GrungeLadderFilter.h"
+#include "plugin/HostTransport.h"
+#include "plugin/Lfo.h"
+#include "plugin/LfoDisplay.h"
+#include "plugin/ResonancePeakFilter.h"
+#include "plugin/StepModulator.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The plug-in's processor: its parameters, the LFOs and the Stepsweep that move the two
+// filters, the control-rate update that designs them, and the per-sample chain.
+class MainAudioProcessor : public juce::AudioProcessorKestrin
+{
+public:
+    using Parameter = juce::AudioParameterFloatKestrin;
+    static constexpr int numLfos = 2;
+    static constexpr int numSteps = StepModulator::numSteps;
+
+    MainAudioProcessor();
+    ~MainAudioProcessor() override;
+
+    const juce::String getName() const override;
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override { RequestRecalculation(); }
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    void PreCalculate() override;
+    StereoSample ProcessPerSample (StereoSample in) override;
+    void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
+
+    void updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz);
+    void performTempoSync (float sampleRate, float lengthMultiplier);
+    // Thread-safe: the editor may call it; the restart happens before the next update.
+    void ResetLfo (int lfo);
+    bool isLfoTempoSynced (int lfo) const;
+
+    // The LFO's present output (shape and curve) from the last update, for the display.
+    float GetLfoDisplayOutput (int lfo) const { return lfoDisplays[(size_t)lfo].Output(); }
+
+    // Parameters, owned by the framework; the pointers stay valid for the processor's life.
+    Parameter* hpFreq = nullptr;
+    Parameter* hpReso = nullptr;
+    Parameter* hpMode = nullptr;
+    Parameter* lpFreq = nullptr;
+    Parameter* lpReso = nullptr;
+    Parameter* lpMode = nullptr;
+    juce::AudioParameterBool* linkFrequencies = nullptr;
+    Parameter* inertia = nullptr;
+    std::array<Parameter*, numLfos> lfoSpeed{}, lfoMode{}, lfoPhase{}, lfoShape{}, lfoCurve{}, lfoSyncType{},
+        lfoToHpFreq{}, lfoToLpFreq{}, lfoToHpReso{}, lfoToLpReso{}, lfoToLfo{};
+    Parameter* filterMode = nullptr;
+    Parameter* seqOffset = nullptr;
+    Parameter* seqOffsetUnit = nullptr;
+    std::array<Parameter*, numSteps> seqToHpFreq{}, seqToLpFreq{};
+    Parameter* randomHpAmount = nullptr;
+    Parameter* randomLpAmount = nullptr;
+
+    std::vector<float> tempoLengths;
+    std::vector<std::string> tempoLengthNames;
+
+    // Shared with the editor: written by the audio thread, read by the editor's timer.
+    std::array<std::atomic<bool>, numSteps> stepGates{};
+    std::array<LfoDisplay, numLfos> lfoDisplays;
+    // The captured distance lp_freq - hp_freq of the editor's Link; <= -90 means not captured.
+    std::atomic<float> linkOffset{ -100.0f };
+
+    // Audio-thread state of the modulation and the filters.
+    std::array<std::unique_ptr<LfoState>, numLfos> lfoStates;
+    std::array<float, numLfos> wobblePhase{}, wobbleRate{}, wobbleDepth{};
+
+    GlideRamp hpFreqRamp, lpFreqRamp, hpResoRamp, lpResoRamp;
+    int hpOrder = 0, lpOrder = 0;
+    float hpBandwidth = 3.0f, lpBandwidth = 3.0f;
+    float hpResonance = 0.0f, lpResonance = 0.0f;
+    float hpCutoff = 20.0f, lpCutoff = 20.0f;
+    const float freqLogScale = 6.9077549f;  // ln 1000
+    const float freqLogOffset = 2.9957323f; // ln 20
+
+    std::unique_ptr<ButterworthFilter> hpButterworth, lpButterworth;
+    std::unique_ptr<GrungeLadderFilter> hpLadder, lpLadder;
+    std::unique_ptr<ResonancePeakFilter> hpPeak, lpPeak;
+
+private:
+    struct ModulationSums
+    {
+        float hpFreq = 0.0f, lpFreq = 0.0f, hpReso = 0.0f, lpReso = 0.0f;
+        bool active = false;
+    };
+
+    void createParameters();
+    Parameter* addFloat (const juce::String& id, const juce::String& name,
+                         Parameter::ValueTranslation translation, float minimum, float maximum,
+                         float normalisedDefault, const char* suffix);
+    Parameter* addModes (const juce::String& id, const juce::String& name, int defaultMode,
+                         const std::vector<std::string>& names, int steps);
+
+    float tempoLengthFor (int lfo) const;
+    void prepareLfos (double fs, double ppq);
+    void runLfos (double fs, double bpm, ModulationSums& sums);
+    float speedFactorFor (int lfo);
+    void applyPendingLfoResets();
+    void publishLfoDisplays();
+    void designFilters (double fs);
+
+    HostTransport transport;
+    double currentPpq = 0.0;
+    std::array<std::atomic<bool>, numLfos> lfoResetRequested{};
+};

@@ -1,0 +1,12 @@
+set(KESTRIN_PLUGIN_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PluginProcessor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControlRateUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LfoModulation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SignalChain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostTransport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Lfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StepModulator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ButterworthFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GrungeLadderFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp)
