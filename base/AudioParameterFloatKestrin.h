@@ -13,7 +13,7 @@ namespace juce
 class AudioParameterFloatKestrin : public AudioParameterFloat
 {
 public:
-    enum ValueTranslation
+    enum ValueTranslation : int
     {
         Linear = 0,
         LinearInteger = 1,

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestrin::test
+{
+// The bundle the build just made, loaded the way a DAW loads it.
+inline juce::File builtBundle()
+{
+    return juce::File (KESTRIN_VST3_BUNDLE);
+}
+
+inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate = 48000.0,
+                                                                   int blockSize = 512)
+{
+    juce::String error;
+    auto instance = host::LoadPlugin (builtBundle(), sampleRate, blockSize, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+// Renders numSamples of a signal through the plug-in in blocks, driving the play head.
+template <typename Signal>
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, host::ScriptedPlayHead* playHead,
+                                 int numSamples, int blockSize, double sampleRate, Signal signal)
+{
+    juce::AudioBuffer<float> output (2, numSamples);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const auto count = std::min (blockSize, numSamples - start);
+        block.setSize (2, count, false, false, true);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto value = signal (start + i);
+            block.setSample (0, i, value);
+            block.setSample (1, i, value);
+        }
+
+        plugin.processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            output.copyFrom (c, start, block, c, 0, count);
+
+        if (playHead != nullptr)
+            playHead->Advance (count, sampleRate);
+    }
+
+    return output;
+}
+
+// Keeps JUCE's message machinery alive for the whole test program.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { juce.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+};
+} // namespace kestrin::test
