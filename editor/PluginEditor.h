@@ -103,9 +103,11 @@ private:
     void resolvePanelVisibility();
 
     void buildFilterPanel (juce::Component& panel, juce::DrawableRectangle& background, juce::Label& title,
-                           const juce::String& titleText, juce::Label& frequencyLabel, juce::Label& resonanceLabel,
-                           juce::Label& modeLabel, ParameterSlider& frequencyKnob, ParameterSlider& resonanceKnob,
-                           ParameterSlider& modeKnob, Parameter* frequency, Parameter* resonance, Parameter* mode);
+                           const juce::String& titleText, juce::Label& frequencyLabel,
+                           juce::Label& resonanceLabel, juce::Label& modeLabel,
+                           ParameterSlider& frequencyKnob, ParameterSlider& resonanceKnob,
+                           ParameterSlider& modeKnob, Parameter* frequency, Parameter* resonance,
+                           Parameter* mode);
     void buildFilterSwitches();
     void buildBottomRow();
     void buildLfoPanel (int lfo);

@@ -1,2 +1,11 @@
 set(KESTRIN_EDITOR_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/PluginEditor.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/KnobGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KnobPainting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KestrinLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterSlider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SideArea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorSidePanels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorBehaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorRefresh.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorPainting.cpp)

@@ -1,0 +1,153 @@
+#include "editor/PluginEditor.h"
+
+#include <cstdlib>
+
+// What the controls do when used. The editor changes the sound only through the parameters,
+// plus the recalculation request that makes the audio thread pick a change up at once.
+
+namespace
+{
+// Any distance at or below this means Link has not captured one since it was switched on.
+constexpr float linkNotCapturedBelow = -90.0f;
+constexpr float linkReleased = -100.0f;
+constexpr float stepCentre = 0.5f;
+
+// rand() yields 0 .. 2^31 - 1 here; scaling by 2^-31 gives 0 .. <1.
+float nextDraw()
+{
+    constexpr double drawScale = 1.0 / 2147483648.0;
+    return (float)((double)std::rand() * drawScale);
+}
+
+// Hosts expect normalised values from a plug-in to stay within 0..1; the parameter would
+// clamp anyway, but the host is told the value before that happens.
+void sendToHost (juce::AudioProcessorParameter* parameter, float normalised)
+{
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+}
+} // namespace
+
+void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    auto* knob = dynamic_cast<ParameterSlider*> (slider);
+
+    if (knob == nullptr || knob->parameter == nullptr)
+        return;
+
+    const auto value = (float)knob->getValue();
+    knob->parameter->setValueNotifyingHost (value);
+
+    for (int lfo = 0; lfo < numLfos; ++lfo)
+    {
+        if (knob == &lfoSyncKnob[(size_t)lfo])
+        {
+            updateLfoModeKnob (lfo);
+            audioProcessor.ResetLfo (lfo);
+        }
+    }
+
+    if (!linkUpdating && linkButton.getToggleState())
+        coupleLinkedFrequency (*knob, value);
+
+    audioProcessor.RequestRecalculation();
+}
+
+void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& movedKnob, float value)
+{
+    const bool highpassMoved = &movedKnob == &highpassFrequencyKnob;
+
+    if (!highpassMoved && &movedKnob != &lowpassFrequencyKnob)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (linkUpdating, true);
+    auto offset = audioProcessor.linkOffset.load (std::memory_order_relaxed);
+
+    // Captured after the move, so the first move after linking keeps the distance the
+    // knobs had at that moment instead of making the partner jump.
+    if (offset <= linkNotCapturedBelow)
+    {
+        offset = (float)(lowpassFrequencyKnob.getValue() - highpassFrequencyKnob.getValue());
+        audioProcessor.linkOffset.store (offset, std::memory_order_relaxed);
+    }
+
+    if (highpassMoved)
+        sendToHost (audioProcessor.lpFreq, value + offset);
+    else
+        sendToHost (audioProcessor.hpFreq, value - offset);
+}
+
+void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    const bool state = button->getToggleState();
+
+    if (button == &linkButton)
+    {
+        audioProcessor.linkFrequencies->setValueNotifyingHost (state ? 1.0f : 0.0f);
+
+        // The next linking captures a fresh distance.
+        if (!state)
+            audioProcessor.linkOffset.store (linkReleased, std::memory_order_relaxed);
+    }
+    else if (button == &randomizeButton)
+    {
+        randomiseSteps();
+    }
+    else if (button == &filterModeButton)
+    {
+        setFilterMode (state);
+    }
+    else if (button == &showLfosButton)
+    {
+        setLfoVisibility (state);
+        ResizeMainWindow();
+    }
+    else if (button == &stepsweepButton)
+    {
+        setSequencerVisibility (state);
+        ResizeMainWindow();
+    }
+}
+
+void MainAudioProcessorEditor::setFilterMode (bool ladder)
+{
+    auto* mode = audioProcessor.filterMode;
+    const int steps = mode->GetNumberOfModeStepsAllocated();
+    const float ladderPosition = steps > 1 ? 1.0f / (float)(steps - 1) : 1.0f;
+
+    mode->setValueNotifyingHost (ladder ? ladderPosition : 0.0f);
+    audioProcessor.RequestRecalculation();
+}
+
+void MainAudioProcessorEditor::randomiseSteps()
+{
+    nextDraw();
+
+    const bool linked = audioProcessor.linkFrequencies->get();
+    const float hpAmount = audioProcessor.randomHpAmount->get();
+    const float lpAmount = audioProcessor.randomLpAmount->get();
+
+    for (size_t step = 0; step < (size_t)numSteps; ++step)
+    {
+        const float a = nextDraw() - 0.5f;
+        const float b = linked ? a : nextDraw() - 0.5f;
+        audioProcessor.seqToHpFreq[step]->setValueNotifyingHost (a * hpAmount + stepCentre);
+        audioProcessor.seqToLpFreq[step]->setValueNotifyingHost (b * lpAmount + stepCentre);
+    }
+
+    audioProcessor.RequestRecalculation();
+}
+
+void MainAudioProcessorEditor::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    // Without the focus the timer shows the parameter's own text of what was typed.
+    juce::Component::unfocusAllComponents();
+
+    auto* offset = audioProcessor.seqOffset;
+
+    if (offset == nullptr)
+        return;
+
+    const float typed = editor.getText().getFloatValue();
+    sendToHost (offset, (typed - offset->minValue) / (offset->maxValue - offset->minValue));
+    audioProcessor.RequestRecalculation();
+}

@@ -1,0 +1,11 @@
+kestrin_add_unit_test(editor_tests
+    editor/GuiEnvironment.cpp
+    editor/KnobGeometryTest.cpp
+    editor/LookAndFeelTest.cpp
+    editor/ParameterSliderTest.cpp
+    editor/SideAreaTest.cpp
+    editor/LinkTest.cpp
+    editor/EditorBehaviourTest.cpp
+    editor/EditorIndicatorsTest.cpp
+    editor/EditorPaintingTest.cpp
+    editor/EditorLifecycleTest.cpp)
