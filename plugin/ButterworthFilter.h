@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // Butterworth highpass or lowpass of order 1, 2, 4 or 8: cascaded direct-form-II sections
 // plus an optional first-order section. Left and right share coefficients.
@@ -14,6 +15,11 @@ public:
     void Process (double& left, double& right);
 
     int GetSectionCount() const { return sectionCount; }
+    // Delay states of one section of the left channel: {w1, w2}.
+    std::array<double, 2> GetLeftSectionState (int section) const
+    {
+        return { leftSections.w1[(std::size_t)section], leftSections.w2[(std::size_t)section] };
+    }
     bool IsFirstOrderOn() const { return firstOrderOn; }
 
 private:

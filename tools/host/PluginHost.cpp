@@ -50,14 +50,4 @@ std::unique_ptr<juce::AudioPluginInstance> LoadPlugin (const juce::File& bundle,
     return manager.createPluginInstance (*description, sampleRate, blockSize, error);
 }
 
-void ScriptedPlayHead::Advance (int numSamples, double sampleRate)
-{
-    if (!position.getIsPlaying())
-        return;
-
-    const auto bpm = position.getBpm().orFallback (120.0);
-    const auto ppq = position.getPpqPosition().orFallback (0.0);
-    position.setPpqPosition (ppq + (double)numSamples * bpm / 60.0 / sampleRate);
-    position.setTimeInSamples (position.getTimeInSamples().orFallback (0) + numSamples);
-}
 } // namespace kestrin::host
