@@ -68,7 +68,7 @@ AudioParameterFloatKestrin::~AudioParameterFloatKestrin() = default;
 
 float AudioParameterFloatKestrin::normalisedDefaultForMode (int defaultMode, int steps)
 {
-    return steps >= 2 ? (float)defaultMode / (float)(steps - 1) : 0.0f;
+    return steps >= 2 ? (float) defaultMode / (float) (steps - 1) : 0.0f;
 }
 
 float AudioParameterFloatKestrin::ScaleNormalizedValue (float normalised) const
@@ -129,13 +129,13 @@ int AudioParameterFloatKestrin::GetMode (float normalised) const
     if (translation != Mode || numberOfModeSteps <= 1)
         return 0;
 
-    const auto position = std::round ((float)(numberOfModeSteps - 1) * normalised);
+    const auto position = std::round ((float) (numberOfModeSteps - 1) * normalised);
 
     // Values outside 0..1 only reach here through direct calls; keep the cast defined.
     if (!(std::abs (position) < 1.0e9f))
         return 0;
 
-    return (int)position;
+    return (int) position;
 }
 
 void AudioParameterFloatKestrin::SetTextValueSuffix (std::string suffix)

@@ -11,7 +11,7 @@ void AudioProcessorKestrin::ProcessPerBuffer (AudioBuffer<float>&, int) {}
 void AudioProcessorKestrin::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
 {
     blockSize = maximumExpectedSamplesPerBlock;
-    maxBlockSize = (size_t)std::max (0, maximumExpectedSamplesPerBlock);
+    maxBlockSize = (size_t) std::max (0, maximumExpectedSamplesPerBlock);
     RequestRecalculation();
 }
 
@@ -24,7 +24,7 @@ double AudioProcessorKestrin::GetValidatedSampleRate() const noexcept
 void AudioProcessorKestrin::rebuildOversampler (int numChannels)
 {
     const auto factor = oversamplingFactor.load (std::memory_order_relaxed);
-    activeOversamplingFactor = (float)factor;
+    activeOversamplingFactor = (float) factor;
     oversampler.reset();
 
     size_t stages = 0;
@@ -32,10 +32,10 @@ void AudioProcessorKestrin::rebuildOversampler (int numChannels)
         ++stages;
 
     oversampler = std::make_unique<dsp::Oversampling<float>> (
-        (size_t)numChannels, stages, dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+        (size_t) numChannels, stages, dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
     oversampler->reset();
     oversampler->initProcessing (maxBlockSize);
-    setLatencySamples ((int)oversampler->getLatencyInSamples());
+    setLatencySamples ((int) oversampler->getLatencyInSamples());
 }
 
 void AudioProcessorKestrin::processBlock (AudioBuffer<float>& buffer, MidiBuffer&)
@@ -43,11 +43,11 @@ void AudioProcessorKestrin::processBlock (AudioBuffer<float>& buffer, MidiBuffer
     ScopedNoDenormals noDenormals;
 
     const auto factor = oversamplingFactor.load (std::memory_order_relaxed);
-    if ((int)activeOversamplingFactor != factor)
+    if ((int) activeOversamplingFactor != factor)
         rebuildOversampler (buffer.getNumChannels());
 
     const auto numSamples = buffer.getNumSamples();
-    const auto oversampledCount = std::min ((int)((float)numSamples * (float)factor), maxOversampledBlock);
+    const auto oversampledCount = std::min ((int) ((float) numSamples * (float) factor), maxOversampledBlock);
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -68,12 +68,12 @@ void AudioProcessorKestrin::processBlock (AudioBuffer<float>& buffer, MidiBuffer
         return;
     }
 
-    if (numSamples == 0 || (size_t)numSamples > maxBlockSize)
+    if (numSamples == 0 || (size_t) numSamples > maxBlockSize)
         return;
 
     dsp::AudioBlock<float> hostBlock (buffer);
     auto upsampled = oversampler->processSamplesUp (hostBlock);
-    const auto upCount = (int)upsampled.getNumSamples();
+    const auto upCount = (int) upsampled.getNumSamples();
 
     if (upCount > 0)
         processFrames (upsampled.getChannelPointer (0), stereo ? upsampled.getChannelPointer (1) : nullptr,

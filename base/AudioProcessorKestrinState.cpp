@@ -3,6 +3,7 @@
 #include "AudioProcessorKestrin.h"
 #include "NumberText.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace juce
@@ -22,6 +23,11 @@ String utcTimestamp()
     char text[30] = {};
     std::strftime (text, sizeof (text), "%FT%TZ", &utc);
     return text;
+}
+// The host's rate without its fraction; a rate no host could mean is written as 0.
+int64 wholeSampleRate (double rate)
+{
+    return std::isfinite (rate) && std::abs (rate) < 1.0e15 ? (int64) rate : 0;
 }
 } // namespace
 
@@ -59,7 +65,7 @@ void AudioProcessorKestrin::getStateInformation (MemoryBlock& destData)
     stateAttributes["date_modified"] = utcTimestamp();
     stateAttributes["daw"] =
         DescribeHostApplication (File::getSpecialLocation (File::hostApplicationPath).getFullPathName());
-    stateAttributes["samplerate"] = String ((int64)getSampleRate());
+    stateAttributes["samplerate"] = String (wholeSampleRate (getSampleRate()));
     stateAttributes["username"] = SystemStats::getFullUserName();
 
     for (auto* parameter : getParameters())
@@ -67,7 +73,7 @@ void AudioProcessorKestrin::getStateInformation (MemoryBlock& destData)
         if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
             settings.setAttribute (withID->getParameterID(),
-                                   String (kestrin::formatFixed ((double)parameter->getValue(), 4)));
+                                   String (kestrin::formatFixed ((double) parameter->getValue(), 4)));
             stateAttributes.erase (withID->getParameterID());
         }
     }
@@ -87,8 +93,8 @@ void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInByt
         {
             if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
             {
-                const auto loaded = (float)settings->getDoubleAttribute (withID->getParameterID(),
-                                                                         (double)parameter->getValue());
+                const auto loaded = (float) settings->getDoubleAttribute (withID->getParameterID(),
+                                                                          (double) parameter->getValue());
                 parameter->setValue (loaded > 0.0f ? std::min (loaded, 1.0f) : 0.0f);
             }
         }

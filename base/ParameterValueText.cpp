@@ -37,8 +37,8 @@ long long roundHalfAway (double value)
     if (std::isnan (value))
         return 0;
 
-    constexpr auto limit = (double)std::numeric_limits<int>::max();
-    return (long long)std::round (std::clamp (value, -limit - 1.0, limit));
+    constexpr auto limit = (double) std::numeric_limits<int>::max();
+    return (long long) std::round (std::clamp (value, -limit - 1.0, limit));
 }
 
 std::string withSuffix (const std::string& number, const std::string& suffix)
@@ -52,11 +52,11 @@ std::string cubicOrGainText (AudioParameterFloatKestrin::ValueTranslation transl
     if (v <= 0.0f)
         return "OFF";
 
-    const auto cube = (double)v * (double)v * (double)v;
+    const auto cube = (double) v * (double) v * (double) v;
     double value = 0.0;
 
     if (translation == AudioParameterFloatKestrin::Cubic)
-        value = (double)minValue + (double)(maxValue - minValue) * cube;
+        value = (double) minValue + (double) (maxValue - minValue) * cube;
     else if (translation == AudioParameterFloatKestrin::Gain10dB)
         value = 20.0 * std::log10 (cube * 3.162278);
     else
@@ -69,8 +69,8 @@ std::string frequencyText (float e, const std::string& suffix)
 {
     if (e == 0.0f)
         return withSuffix ("0", suffix);
-    if ((double)e < 0.3)
-        return AudioParameterFloatKestrin::ShowDuration (1.0 / (double)e, 1);
+    if ((double) e < 0.3)
+        return AudioParameterFloatKestrin::ShowDuration (1.0 / (double) e, 1);
     if (e < 3.0f)
         return withSuffix (formatFixed (e, 2), suffix);
     if (e < 30.0f)
@@ -78,7 +78,7 @@ std::string frequencyText (float e, const std::string& suffix)
     if (e <= 1000.0f)
         return withSuffix (formatFixed (e, 0), suffix);
 
-    const auto kilo = (double)(e / 1000.0f);
+    const auto kilo = (double) (e / 1000.0f);
     return formatFixed (kilo, e <= 19000.0f ? 1 : 0) + " k" + suffix;
 }
 
@@ -104,9 +104,9 @@ std::string bipolarText (float v, float minValue, float maxValue, const std::str
 
 std::string ratioText (float v, float minValue, float maxValue, const std::string& suffix)
 {
-    const auto r0 = minValue != 0.0f ? 1.0 / (double)minValue : 0.0;
-    const auto r1 = maxValue != 0.0f ? 1.0 / (double)maxValue : 0.0;
-    const auto d = (r1 - r0) * std::sqrt ((double)v) + r0;
+    const auto r0 = minValue != 0.0f ? 1.0 / (double) minValue : 0.0;
+    const auto r1 = maxValue != 0.0f ? 1.0 / (double) maxValue : 0.0;
+    const auto d = (r1 - r0) * std::sqrt ((double) v) + r0;
 
     if (d == 0.0)
         return formatFixed (0.0, 1) + suffix;
@@ -135,7 +135,7 @@ std::string AudioParameterFloatKestrin::GetValueAsText (float v) const
     switch (translation)
     {
     case Percent:
-        text = withSuffix (formatInt (roundHalfAway ((double)v * 100.0)), suffix);
+        text = withSuffix (formatInt (roundHalfAway ((double) v * 100.0)), suffix);
         break;
     case Cubic:
     case Gain10dB:
@@ -167,7 +167,7 @@ std::string AudioParameterFloatKestrin::GetValueAsText (float v) const
             return "Modes not set!";
 
         const auto mode = GetMode (v);
-        text = (mode >= 0 && (size_t)mode < modeNames.size()) ? modeNames[(size_t)mode] : std::string();
+        text = (mode >= 0 && (size_t) mode < modeNames.size()) ? modeNames[(size_t) mode] : std::string();
         break;
     }
 
@@ -218,7 +218,7 @@ std::string AudioParameterFloatKestrin::ShowDuration (double seconds, unsigned i
         parts.push_back (formatInt (whole) + (whole == 1 ? unit.singular : unit.plural));
     }
 
-    const auto shown = std::min ((size_t)maxParts, parts.size());
+    const auto shown = std::min ((size_t) maxParts, parts.size());
     std::string text;
 
     for (size_t i = 0; i < shown; ++i)

@@ -17,7 +17,7 @@ struct SectionSines
     {
         for (int n = 1; n <= ButterworthFilter::maxSections; ++n)
             for (int i = 0; i < n; ++i)
-                table[(size_t)n][(size_t)i] = std::sin (pi * (2.0 * i + 1.0) / (4.0 * n));
+                table[(size_t) n][(size_t) i] = std::sin (pi * (2.0 * i + 1.0) / (4.0 * n));
     }
 };
 
@@ -40,20 +40,20 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     firstOrderOn = (order % 2) != 0;
     sectionCount = std::clamp (order / 2, 0, maxSections);
 
-    const auto fc = std::min (f, (double)0.498f * fs);
+    const auto fc = std::min (f, (double) 0.498f * fs);
     const auto a = std::tan (pi * fc / fs);
     const auto a2 = a * a;
     k = highpass ? -2.0 : 2.0;
 
-    for (auto i = (size_t)sectionCount; i < (size_t)maxSections; ++i)
+    for (auto i = (size_t) sectionCount; i < (size_t) maxSections; ++i)
     {
         A[i] = d1[i] = d2[i] = 0.0;
         leftSections.w1[i] = leftSections.w2[i] = rightSections.w1[i] = rightSections.w2[i] = 0.0;
     }
 
-    for (auto i = (size_t)0; i < (size_t)sectionCount; ++i)
+    for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
-        const auto r = sectionSines.table[(size_t)sectionCount][i];
+        const auto r = sectionSines.table[(size_t) sectionCount][i];
         const auto s = a2 + 2.0 * a * r + 1.0;
         A[i] = highpass ? 1.0 / s : a2 / s;
         d1[i] = 2.0 * (1.0 - a2) / s;
@@ -71,7 +71,7 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
 
 double ButterworthFilter::processChannel (double x, SectionState& sections, FirstOrderState& firstOrder)
 {
-    for (auto i = (size_t)0; i < (size_t)sectionCount; ++i)
+    for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
         const auto w0 = x + d1[i] * sections.w1[i] + d2[i] * sections.w2[i];
         x = A[i] * (w0 + k * sections.w1[i] + sections.w2[i]);

@@ -18,7 +18,7 @@ public:
     // Delay states of one section of the left channel: {w1, w2}.
     std::array<double, 2> GetLeftSectionState (int section) const
     {
-        return { leftSections.w1[(std::size_t)section], leftSections.w2[(std::size_t)section] };
+        return { leftSections.w1[(std::size_t) section], leftSections.w2[(std::size_t) section] };
     }
     bool IsFirstOrderOn() const { return firstOrderOn; }
 

@@ -47,7 +47,7 @@ void MainAudioProcessor::PreCalculate()
         lastValidSampleRate.store (hostRate, std::memory_order_relaxed);
 
     const auto fs = lastValidSampleRate.load (std::memory_order_relaxed) *
-                    (double)oversamplingFactor.load (std::memory_order_relaxed);
+                    (double) oversamplingFactor.load (std::memory_order_relaxed);
 
     applyPendingLfoResets();
 
@@ -68,7 +68,7 @@ void MainAudioProcessor::PreCalculate()
     lpBandwidth = lpSlope.peakBandwidthOctaves;
 
     std::array<float, numSteps> hpOffsets{}, lpOffsets{};
-    for (size_t k = 0; k < (size_t)numSteps; ++k)
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
     {
         hpOffsets[k] = seqToHpFreq[k]->GetNormalizedValue();
         lpOffsets[k] = seqToLpFreq[k]->GetNormalizedValue();
@@ -76,7 +76,7 @@ void MainAudioProcessor::PreCalculate()
 
     const auto steps = StepModulator::Evaluate (
         currentPpq, seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue()), hpOffsets, lpOffsets);
-    for (size_t k = 0; k < (size_t)numSteps; ++k)
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
         stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
 
     ModulationSums sums;
@@ -87,7 +87,7 @@ void MainAudioProcessor::PreCalculate()
 
     // Each update moves a control by its remaining distance over tau, so the controls
     // approach their targets exponentially with a time constant of tau.
-    const auto tau = (sums.active ? modulatedGlideSeconds : glideSeconds) * (float)fs;
+    const auto tau = (sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs;
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->step = ramp->Distance() / tau;
 

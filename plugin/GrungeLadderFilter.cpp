@@ -19,7 +19,7 @@ void GrungeLadderFilter::Configure (bool isHighpass, int stages, double f, doubl
 
 double GrungeLadderFilter::processChannel (double x, std::array<double, maxStages>& y) const
 {
-    for (auto i = (size_t)0; i < (size_t)stageCount; ++i)
+    for (auto i = (size_t) 0; i < (size_t) stageCount; ++i)
     {
         if (highpass)
         {

@@ -54,5 +54,5 @@ double HostTransport::PpqAtFrame (int frame, double sampleRate) const
     if (!playing || !hasBpm || frame <= 0 || sampleRate <= 0.0)
         return ppq;
 
-    return ppq + (double)frame * bpm / 60.0 / sampleRate;
+    return ppq + (double) frame * bpm / 60.0 / sampleRate;
 }

@@ -56,8 +56,8 @@ float periodicOutput (int shape, float amplitude, float phase, float phaseB, flo
         return phase < 0.5f ? -amplitude : amplitude;
     case RandomTriangle:
         return amplitude *
-               (float)((double)(lfo::triangle (phase) + lfo::triangle (phaseB) + lfo::triangle (phaseC)) *
-                       0.333333333);
+               (float) ((double) (lfo::triangle (phase) + lfo::triangle (phaseB) + lfo::triangle (phaseC)) *
+                        0.333333333);
     case DecayTriangle:
     {
         const auto q = wrapOnce (phase + 0.06f);

@@ -11,7 +11,7 @@ constexpr float speedFactorMax = 1.99f;
 
 float fractionalPart (double x)
 {
-    return (float)(x - std::floor (x));
+    return (float) (x - std::floor (x));
 }
 
 // Phases that left float range (absurd host tempi) restart instead of poisoning the output.
@@ -37,8 +37,8 @@ bool isRouted (float amount)
 
 float MainAudioProcessor::tempoLengthFor (int lfo) const
 {
-    const auto mode = std::clamp (lfoMode[(size_t)lfo]->GetMode(), 0, (int)tempoLengths.size() - 1);
-    return tempoLengths[(size_t)mode];
+    const auto mode = std::clamp (lfoMode[(size_t) lfo]->GetMode(), 0, (int) tempoLengths.size() - 1);
+    return tempoLengths[(size_t) mode];
 }
 
 bool MainAudioProcessor::isLfoTempoSynced (int lfo) const
@@ -46,7 +46,7 @@ bool MainAudioProcessor::isLfoTempoSynced (int lfo) const
     if (lfo < 0 || lfo >= numLfos)
         return false;
 
-    const auto sync = lfoSyncType[(size_t)lfo]->GetMode();
+    const auto sync = lfoSyncType[(size_t) lfo]->GetMode();
     return sync == 3 || sync == 4;
 }
 
@@ -55,40 +55,40 @@ void MainAudioProcessor::ResetLfo (int lfo)
     if (lfo < 0 || lfo >= numLfos)
         return;
 
-    lfoResetRequested[(size_t)lfo].store (true, std::memory_order_relaxed);
+    lfoResetRequested[(size_t) lfo].store (true, std::memory_order_relaxed);
     RequestRecalculation();
 }
 
 void MainAudioProcessor::applyPendingLfoResets()
 {
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
         if (lfoResetRequested[i].exchange (false, std::memory_order_relaxed))
             lfoStates[i]->Reset();
 }
 
 void MainAudioProcessor::publishLfoDisplays()
 {
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
         lfoDisplays[i].Publish (*lfoStates[i]);
 }
 
 void MainAudioProcessor::prepareLfos (double fs, double ppq)
 {
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         auto& state = *lfoStates[i];
-        const auto base = 0.001f * (float)(55 - (int)i);
+        const auto base = 0.001f * (float) (55 - (int) i);
         const auto speed = lfoSpeed[i]->GetNormalizedValue();
         const auto sync = lfoSyncType[i]->GetMode();
 
         if (sync == 1) // Wobbly
         {
-            wobbleRate[i] = std::exp ((base + 0.2297f) * speed * 5.7037826f - 4.6051702f) / (float)fs;
+            wobbleRate[i] = std::exp ((base + 0.2297f) * speed * 5.7037826f - 4.6051702f) / (float) fs;
             wobbleDepth[i] = 0.01f;
         }
         else if (sync == 2) // Drunk
         {
-            wobbleRate[i] = std::exp ((base + 0.3297f) * speed * 5.857933f - 4.6051702f) / (float)fs;
+            wobbleRate[i] = std::exp ((base + 0.3297f) * speed * 5.857933f - 4.6051702f) / (float) fs;
             wobbleDepth[i] = 0.12f;
         }
         else
@@ -99,10 +99,10 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
 
         if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
         {
-            const auto length = tempoLengthFor ((int)i);
+            const auto length = tempoLengthFor ((int) i);
             const auto hostPhase =
-                fractionalPart (ppq / (double)length + 0.5 - (double)lfoPhase[i]->GetNormalizedValue());
-            auto drift = fractionalPart ((double)(state.phase - hostPhase));
+                fractionalPart (ppq / (double) length + 0.5 - (double) lfoPhase[i]->GetNormalizedValue());
+            auto drift = fractionalPart ((double) (state.phase - hostPhase));
             if (drift >= 0.5f)
                 drift = 1.0f - drift;
 
@@ -119,8 +119,8 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
 
 float MainAudioProcessor::speedFactorFor (int lfo)
 {
-    const auto i = (size_t)lfo;
-    const auto other = (size_t)(numLfos - 1 - lfo);
+    const auto i = (size_t) lfo;
+    const auto other = (size_t) (numLfos - 1 - lfo);
     const auto drive = amountOf (lfoToLfo[other]);
     auto factor = 1.0f;
 
@@ -146,7 +146,7 @@ float MainAudioProcessor::speedFactorFor (int lfo)
 
 void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
 {
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         auto& s = *lfoStates[i];
 
@@ -165,7 +165,7 @@ void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
 
         if (s.shape == lfo::Brownian)
         {
-            s.walk = std::clamp ((float)s.distribution (s.generator) * s.walkStep + s.walk, -1.0f, 1.0f);
+            s.walk = std::clamp ((float) s.distribution (s.generator) * s.walkStep + s.walk, -1.0f, 1.0f);
             s.syncPhase += s.increment;
         }
         else if (s.tempoLocked && (s.shape == lfo::DecayTriangle || s.shape == lfo::FractalSaw))
@@ -203,26 +203,27 @@ void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
             }
         }
 
-        const auto factor = speedFactorFor ((int)i);
+        const auto factor = speedFactorFor ((int) i);
 
         if (lfoSyncType[i]->GetMode() == 3)
-            updateLfoSpeed ((int)i, (float)fs, 1.0f, (float)(bpm / (double)tempoLengthFor ((int)i) / 60.0));
+            updateLfoSpeed ((int) i, (float) fs, 1.0f,
+                            (float) (bpm / (double) tempoLengthFor ((int) i) / 60.0));
         else
-            updateLfoSpeed ((int)i, (float)fs, factor, 0.0f);
+            updateLfoSpeed ((int) i, (float) fs, factor, 0.0f);
     }
 }
 
 void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz)
 {
-    auto& s = *lfoStates[(size_t)lfo];
+    auto& s = *lfoStates[(size_t) lfo];
 
     // Free speed 0.02 .. 20 Hz; also the fallback of a tempo-locked LFO without a host tempo.
     if (hz == 0.0f)
-        hz = std::exp (lfoSpeed[(size_t)lfo]->GetNormalizedValue() * speedFactor * speedFactor * 6.9077554f -
+        hz = std::exp (lfoSpeed[(size_t) lfo]->GetNormalizedValue() * speedFactor * speedFactor * 6.9077554f -
                        3.912023f);
 
     s.amplitude = 1.0f;
-    const auto shape = lfoShape[(size_t)lfo]->GetMode();
+    const auto shape = lfoShape[(size_t) lfo]->GetMode();
 
     if (shape == lfo::DecayTriangle || shape == lfo::FractalSaw)
     {
@@ -259,29 +260,29 @@ void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultipl
 
     const auto ppq = currentPpq;
     const auto bpm = transport.hasBpm ? transport.bpm : 120.0;
-    const auto barFraction = (double)transport.numerator / (double)transport.denominator;
+    const auto barFraction = (double) transport.numerator / (double) transport.denominator;
 
     // Both LFOs take the host phase, whichever of them asked.
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         auto& s = *lfoStates[i];
-        const auto length = (double)(tempoLengthFor ((int)i) * lengthMultiplier);
+        const auto length = (double) (tempoLengthFor ((int) i) * lengthMultiplier);
         const auto cycles = ppq / barFraction / length;
         const auto f = cycles - std::floor (cycles);
 
         if (f > 0.0 && f < 1.0)
         {
             s.tempoLocked = true;
-            s.syncPhase = (float)f;
+            s.syncPhase = (float) f;
         }
 
-        const auto samplesPerCycle = 60.0 * (double)sampleRate * barFraction * length / bpm;
+        const auto samplesPerCycle = 60.0 * (double) sampleRate * barFraction * length / bpm;
 
         if (samplesPerCycle != 0.0)
         {
-            s.increment = (float)(1.0 / samplesPerCycle);
-            s.incrementB = (float)(0.5 / samplesPerCycle);
-            s.incrementC = (float)(2.0 / samplesPerCycle);
+            s.increment = (float) (1.0 / samplesPerCycle);
+            s.incrementB = (float) (0.5 / samplesPerCycle);
+            s.incrementC = (float) (2.0 / samplesPerCycle);
         }
         else
         {

@@ -60,7 +60,7 @@ void MainAudioProcessor::createParameters()
         tempoLengthNames.push_back (length.name);
     }
 
-    const auto tempoSteps = (int)tempoLengthNames.size();
+    const auto tempoSteps = (int) tempoLengthNames.size();
 
     // clang-format off
     //                   id           display name             translation   min     max     default  suffix / modes

@@ -58,7 +58,7 @@ public:
     bool isLfoTempoSynced (int lfo) const;
 
     // The LFO's present output (shape and curve) from the last update, for the display.
-    float GetLfoDisplayOutput (int lfo) const { return lfoDisplays[(size_t)lfo].Output(); }
+    float GetLfoDisplayOutput (int lfo) const { return lfoDisplays[(size_t) lfo].Output(); }
 
     // Parameters, owned by the framework; the pointers stay valid for the processor's life.
     Parameter* hpFreq = nullptr;

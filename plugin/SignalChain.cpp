@@ -10,8 +10,8 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
         lpReso->HasValueChanged())
         RequestRecalculation();
 
-    auto left = (double)in.left;
-    auto right = (double)in.right;
+    auto left = (double) in.left;
+    auto right = (double) in.right;
 
     switch (filterMode->GetMode())
     {
@@ -33,5 +33,5 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
         return in;
     }
 
-    return { (float)left, (float)right };
+    return { (float) left, (float) right };
 }

@@ -16,7 +16,7 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
     Result result;
     double weight = 1.0;
 
-    for (size_t j = 0; j < (size_t)numSteps; ++j)
+    for (size_t j = 0; j < (size_t) numSteps; ++j)
     {
         const auto x = weight * position;
         result.gates[j] = (x - std::floor (x)) < 0.5;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest: the unit,
+# host and editor tests, the concurrency tests under ThreadSanitizer, and a bounded run of
+# the state fuzzer (KESTRIN_FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -7,8 +9,21 @@ cd "$root"
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-build=${KESTRIN_TEST_BUILD_DIR:-build/test}
+out=${KESTRIN_TEST_BUILD_DIR:-build}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_BUILD_TESTS=ON -DKESTRIN_BUILD_BENCH=ON
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+echo "== Debug build: unit, host and editor tests"
+cmake -S . -B "$out/test" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_BUILD_TESTS=ON -DKESTRIN_BUILD_BENCH=ON
+cmake --build "$out/test" -j "$jobs"
+ctest --test-dir "$out/test" --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer build: concurrency tests"
+cmake -S . -B "$out/tsan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=thread -DKESTRIN_BUILD_BENCH=OFF
+cmake --build "$out/tsan" -j "$jobs" --target concurrency_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/concurrency/tsan.supp" \
+    ctest --test-dir "$out/tsan" --output-on-failure -R "HandOver"
+
+echo "== libFuzzer build: saved-state fuzzer"
+CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_FUZZ=ON \
+    -DKESTRIN_BUILD_TESTS=OFF -DKESTRIN_BUILD_BENCH=OFF -DKESTRIN_FUZZ_SECONDS="${KESTRIN_FUZZ_SECONDS:-60}"
+cmake --build "$out/fuzz" -j "$jobs" --target state_fuzzer
+ctest --test-dir "$out/fuzz" --output-on-failure -L fuzz

@@ -63,11 +63,11 @@ TEST (AudioFrame, LimitsInputAndTakesNaNAsSilence)
         { -25, -20 }, { 20, 20 }, { 0, 0 }, { 20, -20 }, { -30, 0.5f }
     };
 
-    juce::AudioBuffer<float> buffer (2, (int)in.size());
-    for (int i = 0; i < (int)in.size(); ++i)
+    juce::AudioBuffer<float> buffer (2, (int) in.size());
+    for (int i = 0; i < (int) in.size(); ++i)
     {
-        buffer.setSample (0, i, in[(size_t)i].first);
-        buffer.setSample (1, i, in[(size_t)i].second);
+        buffer.setSample (0, i, in[(size_t) i].first);
+        buffer.setSample (1, i, in[(size_t) i].second);
     }
 
     process (probe, buffer);
@@ -77,7 +77,7 @@ TEST (AudioFrame, LimitsInputAndTakesNaNAsSilence)
     {
         EXPECT_EQ (probe.inputs[i].left, seen[i].first) << i;
         EXPECT_EQ (probe.inputs[i].right, seen[i].second) << i;
-        EXPECT_EQ (buffer.getSample (0, (int)i), seen[i].first * 0.5f);
+        EXPECT_EQ (buffer.getSample (0, (int) i), seen[i].first * 0.5f);
     }
 }
 
@@ -86,15 +86,15 @@ TEST (AudioFrame, MonoFeedsLeftToBothSidesAndWritesOnlyLeft)
     ProbeProcessor probe (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono());
     juce::AudioBuffer<float> buffer (1, 4);
     for (int i = 0; i < 4; ++i)
-        buffer.setSample (0, i, 0.25f * (float)i);
+        buffer.setSample (0, i, 0.25f * (float) i);
 
     process (probe, buffer);
 
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ (probe.inputs[(size_t)i].left, 0.25f * (float)i);
-        EXPECT_EQ (probe.inputs[(size_t)i].right, 0.25f * (float)i);
-        EXPECT_EQ (buffer.getSample (0, i), 0.125f * (float)i);
+        EXPECT_EQ (probe.inputs[(size_t) i].left, 0.25f * (float) i);
+        EXPECT_EQ (probe.inputs[(size_t) i].right, 0.25f * (float) i);
+        EXPECT_EQ (buffer.getSample (0, i), 0.125f * (float) i);
     }
 }
 
@@ -172,7 +172,7 @@ TEST (AudioFrame, OversamplingSubclassRunsAtTheHigherRate)
     juce::AudioBuffer<float> buffer (2, 512);
     for (int i = 0; i < 512; ++i)
         for (int c = 0; c < 2; ++c)
-            buffer.setSample (c, i, std::sin ((float)i * 0.05f));
+            buffer.setSample (c, i, std::sin ((float) i * 0.05f));
 
     process (probe, buffer);
     EXPECT_EQ (probe.framesSeen, 4 * 512);
@@ -181,7 +181,7 @@ TEST (AudioFrame, OversamplingSubclassRunsAtTheHigherRate)
     // The halving hook survives the round trip through the up- and down-sampling filters.
     const auto latency = probe.getLatencySamples();
     const auto index = 400;
-    EXPECT_NEAR (buffer.getSample (0, index), 0.5f * std::sin ((float)(index - latency) * 0.05f), 0.02f);
+    EXPECT_NEAR (buffer.getSample (0, index), 0.5f * std::sin ((float) (index - latency) * 0.05f), 0.02f);
 }
 
 TEST (AudioFrame, PluginReportsNoLatencyAndNoTail)

@@ -70,12 +70,12 @@ TEST (ParameterText, FormatsEveryTranslation)
         { P::LinearInteger, 0, 2, "", 1.0f, "2 " },
         { P::Linear, -10, 10, "", 0.75f, "+5.0 " },
         { P::Linear, 1, 2, "", 0.5f, "1.50 " },
-        { (P::ValueTranslation)42, -1, 1, "", 0.0f, "-1.00 " },
+        { (P::ValueTranslation) 42, -1, 1, "", 0.0f, "-1.00 " },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (makeParameter (c)->GetValueAsText (c.normalised), c.expected)
-            << "translation " << (int)c.translation << " at " << c.normalised;
+            << "translation " << (int) c.translation << " at " << c.normalised;
 }
 
 TEST (ParameterText, FrequencyThresholds)
@@ -110,7 +110,7 @@ TEST (ParameterText, SuffixesAndHostText)
     EXPECT_EQ (P ("f", "F", 20, 20000, 0, P::Frequency, "").textValueSuffix, "Hz");
     EXPECT_EQ (P ("b", "B", -1, 1, 0, P::Bipolar, "").textValueSuffix, "");
     EXPECT_EQ (P ("b", "B", -1, 1, 0, P::Bipolar, "st").textValueSuffix, "st");
-    EXPECT_EQ (P ("x", "X", 0, 1, 0, (P::ValueTranslation)99, "").textValueSuffix, "");
+    EXPECT_EQ (P ("x", "X", 0, 1, 0, (P::ValueTranslation) 99, "").textValueSuffix, "");
 
     // Hosts get the same text through the framework.
     P percent ("p", "P", 0, 100, 0.05f, P::Percent, "%");

@@ -30,7 +30,7 @@ public:
         thread.join();
     }
 
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks{ 0 };
 
 private:
     void run()
@@ -51,7 +51,7 @@ private:
 
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
+                    if (!std::isfinite (buffer.getSample (c, i)))
                         nonFinite = true;
 
             ++blocks;
@@ -60,18 +60,19 @@ private:
 
     MainAudioProcessor& processor;
     ScriptedPlayHead head;
-    std::atomic<bool> running { true };
+    std::atomic<bool> running{ true };
     std::thread thread;
 
 public:
-    std::atomic<bool> nonFinite { false };
+    std::atomic<bool> nonFinite{ false };
 };
 
 void routeModulation (MainAudioProcessor& p)
 {
     const std::pair<const char*, float> routes[] = {
-        { "lfo1T_hpf", 0.8f }, { "lfo2T_lpf", 0.2f }, { "lfo1T_lpr", 0.7f }, { "lfo2_shape", 5.0f / 29.0f },
-        { "seq2_hpf", 0.9f },  { "seq5_lpf", 0.1f },  { "lfo1_sync", 3.0f / 9.0f },
+        { "lfo1T_hpf", 0.8f },          { "lfo2T_lpf", 0.2f }, { "lfo1T_lpr", 0.7f },
+        { "lfo2_shape", 5.0f / 29.0f }, { "seq2_hpf", 0.9f },  { "seq5_lpf", 0.1f },
+        { "lfo1_sync", 3.0f / 9.0f },
     };
 
     for (const auto& [id, value] : routes)

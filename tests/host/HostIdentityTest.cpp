@@ -110,7 +110,7 @@ TEST (HostIdentity, DefaultSettingsPassAToneAtUnity)
     // The lowpass opens from 20 Hz after construction; let it settle first.
     const auto output = render (
         *plugin, nullptr, 48000, 512, rate,
-        [] (int n) { return (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / rate); });
+        [] (int n) { return (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / rate); });
 
     float peak = 0.0f;
     for (int i = 24000; i < 48000; ++i)

@@ -34,7 +34,7 @@ TEST (HostModulation, StepsweepOpensTheHighpassOnItsBeats)
     plugin->setPlayHead (&head);
     const auto output = render (
         *plugin, &head, 4 * quarterNote, 480, rate,
-        [] (int n) { return (float)std::sin (2.0 * juce::MathConstants<double>::pi * 200.0 * n / rate); });
+        [] (int n) { return (float) std::sin (2.0 * juce::MathConstants<double>::pi * 200.0 * n / rate); });
 
     // Step 1 is open in the first half of every quarter note: the highpass then sits at
     // 20 kHz and silences the tone; in the second half it falls back to 20 Hz.
@@ -61,15 +61,15 @@ TEST (HostModulation, TempoLockedLfoSweepsWithItsBarLength)
     plugin->setPlayHead (&head);
     const auto seconds = 7;
     const auto output = render (
-        *plugin, &head, seconds * (int)rate, 512, rate,
-        [] (int n) { return (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / rate); });
+        *plugin, &head, seconds * (int) rate, 512, rate,
+        [] (int n) { return (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * n / rate); });
 
     // The level envelope repeats every bar and differs half a bar later.
-    const auto window = (int)rate / 50;
-    const auto period = 2 * (int)rate;
+    const auto window = (int) rate / 50;
+    const auto period = 2 * (int) rate;
     float largestRepeatError = 0.0f, largestHalfBarChange = 0.0f;
 
-    for (int start = (int)rate; start + period + window < seconds * (int)rate; start += window)
+    for (int start = (int) rate; start + period + window < seconds * (int) rate; start += window)
     {
         const auto now = rms (output, start, window);
         largestRepeatError =

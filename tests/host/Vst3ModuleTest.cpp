@@ -17,7 +17,7 @@ Bytes uidBytes (uint32_t a, uint32_t b, uint32_t c, uint32_t d)
     const uint32_t words[] = { a, b, c, d };
     for (size_t w = 0; w < 4; ++w)
         for (size_t i = 0; i < 4; ++i)
-            bytes[w * 4 + i] = (unsigned char)(words[w] >> (24 - 8 * i));
+            bytes[w * 4 + i] = (unsigned char) (words[w] >> (24 - 8 * i));
     return bytes;
 }
 
@@ -40,7 +40,7 @@ public:
             return;
 
         using EntryFn = bool (*) (void*);
-        using FactoryFn = Steinberg::IPluginFactory* (*)();
+        using FactoryFn = Steinberg::IPluginFactory* (*) ();
         auto entry = reinterpret_cast<EntryFn> (dlsym (handle, "ModuleEntry"));
         auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
 

@@ -48,8 +48,8 @@ juce::AudioBuffer<float> renderWithBlocks (int blockSize, float filterMode)
     for (auto& sample : input)
         sample = noise (random);
 
-    return ProcessorFixture::run (processor, &head, (int)input.size(), blockSize,
-                                  [&] (int n) { return input[(size_t)n]; });
+    return ProcessorFixture::run (processor, &head, (int) input.size(), blockSize,
+                                  [&] (int n) { return input[(size_t) n]; });
 }
 } // namespace
 

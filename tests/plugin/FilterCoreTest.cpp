@@ -17,8 +17,8 @@ constexpr double fs = 48000.0;
 template <typename Filter>
 double measuredGainDb (Filter& filter, double f)
 {
-    const auto settle = (int)fs / 2;
-    const auto measure = (int)fs;
+    const auto settle = (int) fs / 2;
+    const auto measure = (int) fs;
     double inPower = 0.0, outPower = 0.0;
 
     for (int n = 0; n < settle + measure; ++n)
@@ -115,7 +115,7 @@ TEST (GrungeLadderFilter, WithoutDriveIsACascadeOfOnePoles)
     {
         GrungeLadderFilter ladder;
         ladder.Configure (false, stages, cutoff, fs, 0.0);
-        std::vector<double> naive ((size_t)stages, 0.0);
+        std::vector<double> naive ((size_t) stages, 0.0);
 
         std::mt19937 random (3);
         std::uniform_real_distribution<double> noise (-1.0, 1.0);

@@ -47,8 +47,8 @@ TEST (LfoShapes, CurveBendsTowardOneSide)
     {
         double sum = 0.0;
         for (int i = 0; i < 1000; ++i)
-            sum += (double)lfo::ApplyCurve (std::sin (6.2831853f * (float)i / 1000.0f),
-                                            lfo::CurvePowerFor (curve));
+            sum += (double) lfo::ApplyCurve (std::sin (6.2831853f * (float) i / 1000.0f),
+                                             lfo::CurvePowerFor (curve));
         return sum / 1000.0;
     };
 
@@ -128,11 +128,11 @@ TEST_F (ControlRateTest, CutoffGlidesWithA20msTimeConstantThenStops)
 
         set ("hp_freq", 1.0f);
         const auto tau = (routed ? 0.004 : 0.02) * rate;
-        const auto track = trackHighpassControl ((int)(10 * tau));
+        const auto track = trackHighpassControl ((int) (10 * tau));
 
         // One frame to see the move, then exponential with time constant tau.
-        EXPECT_NEAR (track[(size_t)tau + 1], 1.0 - std::exp (-1.0), 0.01) << (routed ? "routed" : "free");
-        EXPECT_NEAR (track[(size_t)(3 * tau) + 1], 1.0 - std::exp (-3.0), 0.01);
+        EXPECT_NEAR (track[(size_t) tau + 1], 1.0 - std::exp (-1.0), 0.01) << (routed ? "routed" : "free");
+        EXPECT_NEAR (track[(size_t) (3 * tau) + 1], 1.0 - std::exp (-3.0), 0.01);
         EXPECT_NEAR (processor->hpCutoff, 20000.0f, 20000.0f * 0.01f);
     }
 
@@ -189,7 +189,7 @@ TEST_F (ControlRateTest, TempoSyncedLfoRunsAtTheBarLength)
     set ("lfo1T_hpf", 0.75f);
     run (*processor, &head, 512, 512, [] (int) { return 0.0f; });
 
-    EXPECT_NEAR ((double)processor->lfoStates[0]->increment * rate, 0.5, 1.0e-4);
+    EXPECT_NEAR ((double) processor->lfoStates[0]->increment * rate, 0.5, 1.0e-4);
 }
 
 TEST_F (ControlRateTest, TempoSyncedLfoJumpsOnlyAfterDrifting)
@@ -221,5 +221,5 @@ TEST_F (ControlRateTest, CrossModulatedSpeedFactorIsLimited)
     const auto speed = processor->lfoSpeed[1]->GetNormalizedValue();
     const auto hzFor = [speed] (float factor)
     { return std::exp (speed * factor * factor * 6.9077554f - 3.912023f); };
-    EXPECT_NEAR (processor->lfoStates[1]->increment, hzFor (1.99f) / (float)rate, 1.0e-6f);
+    EXPECT_NEAR (processor->lfoStates[1]->increment, hzFor (1.99f) / (float) rate, 1.0e-6f);
 }

@@ -79,7 +79,7 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithEverythingRouted)
         {
             for (int i = 0; i < 512; ++i)
             {
-                buffer.setSample (0, i, std::sin ((float)i * 0.1f));
+                buffer.setSample (0, i, std::sin ((float) i * 0.1f));
                 buffer.setSample (1, i, 0.3f);
             }
 

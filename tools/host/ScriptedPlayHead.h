@@ -21,7 +21,7 @@ public:
 
         const auto bpm = position.getBpm().orFallback (120.0);
         const auto ppq = position.getPpqPosition().orFallback (0.0);
-        position.setPpqPosition (ppq + (double)numSamples * bpm / 60.0 / sampleRate);
+        position.setPpqPosition (ppq + (double) numSamples * bpm / 60.0 / sampleRate);
         position.setTimeInSamples (position.getTimeInSamples().orFallback (0) + numSamples);
     }
 
