@@ -16,7 +16,7 @@ constexpr float stepCentre = 0.5f;
 float nextDraw()
 {
     constexpr double drawScale = 1.0 / 2147483648.0;
-    return (float)((double)std::rand() * drawScale);
+    return (float) ((double) std::rand() * drawScale);
 }
 
 // Hosts expect normalised values from a plug-in to stay within 0..1; the parameter would
@@ -34,12 +34,12 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
     if (knob == nullptr || knob->parameter == nullptr)
         return;
 
-    const auto value = (float)knob->getValue();
+    const auto value = (float) knob->getValue();
     knob->parameter->setValueNotifyingHost (value);
 
     for (int lfo = 0; lfo < numLfos; ++lfo)
     {
-        if (knob == &lfoSyncKnob[(size_t)lfo])
+        if (knob == &lfoSyncKnob[(size_t) lfo])
         {
             updateLfoModeKnob (lfo);
             audioProcessor.ResetLfo (lfo);
@@ -66,7 +66,7 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
     // knobs had at that moment instead of making the partner jump.
     if (offset <= linkNotCapturedBelow)
     {
-        offset = (float)(lowpassFrequencyKnob.getValue() - highpassFrequencyKnob.getValue());
+        offset = (float) (lowpassFrequencyKnob.getValue() - highpassFrequencyKnob.getValue());
         audioProcessor.linkOffset.store (offset, std::memory_order_relaxed);
     }
 
@@ -112,7 +112,7 @@ void MainAudioProcessorEditor::setFilterMode (bool ladder)
 {
     auto* mode = audioProcessor.filterMode;
     const int steps = mode->GetNumberOfModeStepsAllocated();
-    const float ladderPosition = steps > 1 ? 1.0f / (float)(steps - 1) : 1.0f;
+    const float ladderPosition = steps > 1 ? 1.0f / (float) (steps - 1) : 1.0f;
 
     mode->setValueNotifyingHost (ladder ? ladderPosition : 0.0f);
     audioProcessor.RequestRecalculation();
@@ -126,7 +126,7 @@ void MainAudioProcessorEditor::randomiseSteps()
     const float hpAmount = audioProcessor.randomHpAmount->get();
     const float lpAmount = audioProcessor.randomLpAmount->get();
 
-    for (size_t step = 0; step < (size_t)numSteps; ++step)
+    for (size_t step = 0; step < (size_t) numSteps; ++step)
     {
         const float a = nextDraw() - 0.5f;
         const float b = linked ? a : nextDraw() - 0.5f;

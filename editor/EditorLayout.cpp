@@ -25,7 +25,7 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     // row is placed against.
     ResizeMainWindow();
 
-    mainArea.setBounds (margin, 37, (int)((margin + knobSize) * 2 + 246), 477);
+    mainArea.setBounds (margin, 37, (int) ((margin + knobSize) * 2 + 246), 477);
     panelHeight = 485 - margin;
 
     buildFilterPanel (highpassPanel, highpassBackground, highpassTitle, "HIGHPASS", highpassFrequencyLabel,
@@ -34,8 +34,8 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     buildFilterPanel (lowpassPanel, lowpassBackground, lowpassTitle, "LOWPASS", lowpassFrequencyLabel,
                       lowpassResonanceLabel, lowpassModeLabel, lowpassFrequencyKnob, lowpassResonanceKnob,
                       lowpassModeKnob, audioProcessor.lpFreq, audioProcessor.lpReso, audioProcessor.lpMode);
-    highpassPanel.setBounds (0, 0, (int)knobSize, panelHeight);
-    lowpassPanel.setBounds (panelPitch, 0, (int)knobSize, panelHeight);
+    highpassPanel.setBounds (0, 0, (int) knobSize, panelHeight);
+    lowpassPanel.setBounds (panelPitch, 0, (int) knobSize, panelHeight);
     mainArea.addAndMakeVisible (highpassPanel);
     mainArea.addAndMakeVisible (lowpassPanel);
 
@@ -48,8 +48,8 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
 
     for (int j = 0; j < numStepsweepPanels; ++j)
     {
-        stepsweepPanel[(size_t)j].setBounds (layout::sidePanelX (j), 0, (int)knobSize, panelHeight);
-        placeBackground (stepsweepPanel[(size_t)j], stepsweepBackground[(size_t)j]);
+        stepsweepPanel[(size_t) j].setBounds (layout::sidePanelX (j), 0, (int) knobSize, panelHeight);
+        placeBackground (stepsweepPanel[(size_t) j], stepsweepBackground[(size_t) j]);
     }
 
     buildStepsweepControls();
@@ -91,7 +91,7 @@ void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlid
 
 void MainAudioProcessorEditor::placeBackground (juce::Component& panel, juce::DrawableRectangle& background)
 {
-    layout::placeRectangle (panel, background, { 0.0f, 0.0f, knobSize, (float)panelHeight }, cornerSize,
+    layout::placeRectangle (panel, background, { 0.0f, 0.0f, knobSize, (float) panelHeight }, cornerSize,
                             palette::panelBackground);
 }
 
@@ -102,7 +102,7 @@ void MainAudioProcessorEditor::buildFilterPanel (juce::Component& panel, juce::D
                                                  ParameterSlider& resonanceKnob, ParameterSlider& modeKnob,
                                                  Parameter* frequency, Parameter* resonance, Parameter* mode)
 {
-    const int width = (int)knobSize;
+    const int width = (int) knobSize;
     placeBackground (panel, background);
     placeLabel (panel, title, titleText, { 0, margin / 2, width, labelHeight });
     placeLabel (panel, frequencyLabel, "Frequency", { 0, margin + labelHeight + 5, width, labelHeight });
@@ -134,7 +134,7 @@ void MainAudioProcessorEditor::buildFilterSwitches()
 void MainAudioProcessorEditor::buildBottomRow()
 {
     const int y = getHeight() - labelHeight - margin;
-    const int column = (int)knobSize + margin;
+    const int column = (int) knobSize + margin;
 
     showLfosButton.setBounds (margin - 3, y, toggleSize, toggleSize);
     showLfosButton.addListener (this);

@@ -38,7 +38,7 @@ void MainAudioProcessorEditor::paint (juce::Graphics& g)
                       width - textLeft, labelHeight, juce::Justification::centred, 1, 0.0f);
 
     g.setColour (palette::titleText);
-    g.setFont ((float)(labelHeight + 4));
+    g.setFont ((float) (labelHeight + 4));
     g.drawFittedText (title, textLeft, 2, width - textLeft, labelHeight, juce::Justification::centred, 1,
                       0.0f);
 }

@@ -16,7 +16,7 @@ constexpr int grungeMode = 1;
 void show (ParameterSlider& knob, const juce::AudioParameterFloatKestrin* parameter)
 {
     if (parameter != nullptr)
-        knob.setValue ((double)parameter->get(), juce::dontSendNotification);
+        knob.setValue ((double) parameter->get(), juce::dontSendNotification);
 }
 } // namespace
 
@@ -58,7 +58,7 @@ void MainAudioProcessorEditor::updateAllParameters()
     show (randomAmountHpKnob, p.randomHpAmount);
     show (randomAmountLpKnob, p.randomLpAmount);
 
-    for (size_t i = 0; i < (size_t)numLfos; ++i)
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         show (lfoSpeedKnob[i], p.lfoSpeed[i]);
         show (lfoModeKnob[i], p.lfoMode[i]);
@@ -73,7 +73,7 @@ void MainAudioProcessorEditor::updateAllParameters()
         show (lfoLfoKnob[i], p.lfoToLfo[i]);
     }
 
-    for (size_t k = 0; k < (size_t)numSteps; ++k)
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
     {
         show (stepHpKnob[k], p.seqToHpFreq[k]);
         show (stepLpKnob[k], p.seqToLpFreq[k]);
@@ -90,8 +90,8 @@ void MainAudioProcessorEditor::updateAllParameters()
 void MainAudioProcessorEditor::updateLfoModeKnob (int lfo)
 {
     const bool synced = audioProcessor.isLfoTempoSynced (lfo);
-    lfoSpeedKnob[(size_t)lfo].setVisible (!synced);
-    lfoModeKnob[(size_t)lfo].setVisible (synced);
+    lfoSpeedKnob[(size_t) lfo].setVisible (!synced);
+    lfoModeKnob[(size_t) lfo].setVisible (synced);
 }
 
 void MainAudioProcessorEditor::moveLfoIndicators()
@@ -99,8 +99,8 @@ void MainAudioProcessorEditor::moveLfoIndicators()
     // The squares show only while the processor keeps recalculating, i.e. while something
     // moves; once everything has settled they vanish.
     const bool pending = audioProcessor.recalcPending.load (relaxed);
-    const auto travel = knobSize - 8.0f - (float)indicatorSize;
-    const auto y = (float)(panelHeight - margin - 13);
+    const auto travel = knobSize - 8.0f - (float) indicatorSize;
+    const auto y = (float) (panelHeight - margin - 13);
 
     for (int lfo = 0; lfo < numLfos; ++lfo)
     {
@@ -108,8 +108,8 @@ void MainAudioProcessorEditor::moveLfoIndicators()
         output = std::isfinite (output) ? juce::jlimit (-1.0f, 1.0f, output) : 0.0f;
 
         const auto x = (output * 0.5f + 0.5f) * travel + 4.0f;
-        auto& indicator = lfoIndicator[(size_t)lfo];
-        indicator.setRectangle (juce::Rectangle<float> (x, y, (float)indicatorSize, (float)indicatorSize));
+        auto& indicator = lfoIndicator[(size_t) lfo];
+        indicator.setRectangle (juce::Rectangle<float> (x, y, (float) indicatorSize, (float) indicatorSize));
         indicator.setVisible (pending);
     }
 }
@@ -122,8 +122,8 @@ void MainAudioProcessorEditor::updateStepLights()
     // of processed audio, i.e. when the transport stopped.
     const double holdSamples = audioProcessor.GetValidatedSampleRate() *
                                audioProcessor.oversamplingFactor.load (relaxed) * stepLightHoldSeconds;
-    const bool recent = (double)audioProcessor.samplesSinceRecalc.load (relaxed) < holdSamples;
+    const bool recent = (double) audioProcessor.samplesSinceRecalc.load (relaxed) < holdSamples;
 
-    for (size_t k = 0; k < (size_t)numSteps; ++k)
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
         stepLeds[k].setVisible (sequencerVisible && recent && audioProcessor.stepGates[k].load (relaxed));
 }

@@ -36,10 +36,10 @@ void MainAudioProcessorEditor::resolvePanelVisibility()
 
 void MainAudioProcessorEditor::buildLfoPanel (int lfo)
 {
-    const auto i = (size_t)lfo;
+    const auto i = (size_t) lfo;
     const auto digit = juce::String (lfo + 1);
     const auto otherDigit = juce::String (2 - lfo);
-    const int width = (int)knobSize;
+    const int width = (int) knobSize;
     auto& panel = lfoPanel[i];
     auto& p = audioProcessor;
 
@@ -73,12 +73,12 @@ void MainAudioProcessorEditor::buildLfoPanel (int lfo)
     placeLabel (panel, lfoLpResoLabel[i], "LP reso", { halfKnob, 312, halfKnob, labelHeight });
     placeLabel (panel, lfoLfoLabel[i], "LFO " + otherDigit + " spd", { 0, 382, halfKnob, labelHeight });
 
-    const auto trackY = (float)(panelHeight - margin - 15);
+    const auto trackY = (float) (panelHeight - margin - 15);
     layout::placeRectangle (panel, lfoBar[i], { 2.0f, trackY, knobSize - 4.0f, 15.0f }, 0.0f,
                             palette::lfoTrack);
     layout::placeRectangle (
         panel, lfoIndicator[i],
-        { 4.0f, (float)(panelHeight - margin - 13), (float)indicatorSize, (float)indicatorSize }, 3.0f,
+        { 4.0f, (float) (panelHeight - margin - 13), (float) indicatorSize, (float) indicatorSize }, 3.0f,
         palette::lfoIndicator);
 
     mainArea.addChildComponent (panel);
@@ -93,7 +93,7 @@ void MainAudioProcessorEditor::buildLfoPanel (int lfo)
 void MainAudioProcessorEditor::buildStepsweepControls()
 {
     auto& panel = stepsweepPanel[1];
-    const int width = (int)knobSize;
+    const int width = (int) knobSize;
 
     placeLabel (panel, stepsweepTitle, "STEPSWEEP", { 0, 5, width, labelHeight });
     placeLabel (panel, offsetLabel, "Offset (bars)", { 0, 30, width, labelHeight });
@@ -130,13 +130,13 @@ void MainAudioProcessorEditor::buildStepRows()
     // between the two knobs of its row.
     for (int k = 0; k < numSteps; ++k)
     {
-        const auto step = (size_t)k;
+        const auto step = (size_t) k;
         const int top = stepRowPitch * k;
         placeKnob (panel, stepHpKnob[step], audioProcessor.seqToHpFreq[step], { 0, top, halfKnob, halfKnob });
         placeKnob (panel, stepLpKnob[step], audioProcessor.seqToLpFreq[step],
                    { halfKnob, top, halfKnob, halfKnob });
         layout::placeRectangle (panel, stepLeds[step],
-                                { knobSize * 0.5f - 5.0f, (float)(top + 27), stepLightSize, stepLightSize },
+                                { knobSize * 0.5f - 5.0f, (float) (top + 27), stepLightSize, stepLightSize },
                                 0.0f, palette::lamp);
     }
 }

@@ -27,7 +27,7 @@ Geometry Measure (int x, int y, int width, int height)
 
 float TickStep (double interval, double minimum, double maximum)
 {
-    const auto step = (float)(interval / (maximum - minimum));
+    const auto step = (float) (interval / (maximum - minimum));
 
     // Written so that a NaN (an empty range) also takes the fallback.
     if (!(step >= smallestTickStep && step <= largestTickStep))
@@ -53,11 +53,12 @@ std::vector<Arc> ZoneArcs (const ZoneMap& zones, float startAngle, float range, 
 
     for (const auto& [zoneEnd, colour] : zones)
     {
-        if (!((double)valueAngle > from))
+        if (!((double) valueAngle > from))
             break;
 
-        const double to = std::min ((double)startAngle + (double)range * (double)zoneEnd, (double)valueAngle);
-        arcs.push_back ({ (float)from, (float)to, colour });
+        const double to =
+            std::min ((double) startAngle + (double) range * (double) zoneEnd, (double) valueAngle);
+        arcs.push_back ({ (float) from, (float) to, colour });
         from = to;
     }
 

@@ -22,24 +22,24 @@ juce::Path radialRectangle (const knob::Geometry& k, double left, double top, do
                             double angle)
 {
     juce::Path path;
-    path.addRectangle ((float)left, (float)top, (float)width, (float)height);
+    path.addRectangle ((float) left, (float) top, (float) width, (float) height);
     path.applyTransform (
-        juce::AffineTransform::rotation ((float)angle).translated ((float)k.centreX, (float)k.centreY));
+        juce::AffineTransform::rotation ((float) angle).translated ((float) k.centreX, (float) k.centreY));
     return path;
 }
 
 juce::Path circle (const knob::Geometry& k, double radius)
 {
     juce::Path path;
-    path.addEllipse ((float)(k.centreX - radius), (float)(k.centreY - radius), (float)(2.0 * radius),
-                     (float)(2.0 * radius));
+    path.addEllipse ((float) (k.centreX - radius), (float) (k.centreY - radius), (float) (2.0 * radius),
+                     (float) (2.0 * radius));
     return path;
 }
 
 // Shadow radii and offsets are whole pixels; the truncation keeps small knobs crisp.
 juce::DropShadow shadow (juce::Colour colour, double radius, double offsetY)
 {
-    return juce::DropShadow (colour, std::max (1, (int)radius), { 0, (int)offsetY });
+    return juce::DropShadow (colour, std::max (1, (int) radius), { 0, (int) offsetY });
 }
 
 void paintTicks (juce::Graphics& g, const knob::Geometry& k, const std::vector<float>& ticks,
@@ -50,7 +50,7 @@ void paintTicks (juce::Graphics& g, const knob::Geometry& k, const std::vector<f
     for (const float t : ticks)
     {
         const auto tick = radialRectangle (k, -0.707 * u, -(k.radius - u), 0.707 * u, 0.1 * k.radius,
-                                           range * (double)t + startAngle);
+                                           range * (double) t + startAngle);
         shadow (tickHighlight, 0.1 * u, 0.25 * u).drawForPath (g, tick);
         g.setColour (tickColour);
         g.fillPath (tick);
@@ -60,12 +60,12 @@ void paintTicks (juce::Graphics& g, const knob::Geometry& k, const std::vector<f
 void paintZoneArcs (juce::Graphics& g, const knob::Geometry& k, const knob::ZoneMap& zones, double startAngle,
                     double range, double valueAngle)
 {
-    const auto r = (float)(k.radius - 2.25 * k.unit);
-    const auto thickness = 1.8f * (float)(0.1 * k.radius);
-    const auto cx = (float)k.centreX;
-    const auto cy = (float)k.centreY;
+    const auto r = (float) (k.radius - 2.25 * k.unit);
+    const auto thickness = 1.8f * (float) (0.1 * k.radius);
+    const auto cx = (float) k.centreX;
+    const auto cy = (float) k.centreY;
 
-    for (const auto& arc : knob::ZoneArcs (zones, (float)startAngle, (float)range, (float)valueAngle))
+    for (const auto& arc : knob::ZoneArcs (zones, (float) startAngle, (float) range, (float) valueAngle))
     {
         juce::Path path;
         path.addArc (cx - r, cy - r, 2.0f * r, 2.0f * r, arc.fromAngle, arc.toAngle, true);
@@ -82,14 +82,14 @@ void paintTickOverlay (juce::Graphics& g, const knob::Geometry& k, const std::ve
 
     for (const float t : ticks)
         g.fillPath (radialRectangle (k, -0.4 * u, -(k.radius - u), 0.4 * u, 0.1 * k.radius,
-                                     range * (double)t + startAngle));
+                                     range * (double) t + startAngle));
 }
 
 void paintRing (juce::Graphics& g, const knob::Geometry& k)
 {
     const auto ring = circle (k, 1.02 * k.radius);
     g.setColour (ringColour);
-    g.strokePath (ring, juce::PathStrokeType ((float)(0.5 * k.unit)));
+    g.strokePath (ring, juce::PathStrokeType ((float) (0.5 * k.unit)));
     shadow (ringShadowColour, 0.5 * k.unit, -k.unit).drawForPath (g, ring);
 }
 
@@ -104,9 +104,9 @@ void paintCap (juce::Graphics& g, const knob::Geometry& k)
     g.setColour (capBottomEdge);
     g.fillPath (cap, juce::AffineTransform::translation (0.0f, 1.0f));
 
-    g.setGradientFill (juce::ColourGradient (capLight, (float)k.centreX, (float)(k.centreY - 0.6 * k.radius),
-                                             capDark, (float)k.centreX, (float)(k.centreY + k.radius + 0.1),
-                                             true));
+    g.setGradientFill (juce::ColourGradient (capLight, (float) k.centreX,
+                                             (float) (k.centreY - 0.6 * k.radius), capDark, (float) k.centreX,
+                                             (float) (k.centreY + k.radius + 0.1), true));
     g.fillPath (cap);
 }
 
@@ -126,9 +126,9 @@ void KestrinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
                                            float rotaryEndAngle, juce::Slider& slider)
 {
     const auto k = knob::Measure (x, y, width, height);
-    const auto startAngle = (double)rotaryStartAngle;
-    const double range = (double)rotaryEndAngle - startAngle;
-    const double valueAngle = (double)sliderPosProportional * range + startAngle;
+    const auto startAngle = (double) rotaryStartAngle;
+    const double range = (double) rotaryEndAngle - startAngle;
+    const double valueAngle = (double) sliderPosProportional * range + startAngle;
     const auto ticks = knob::TickProportions (
         knob::TickStep (slider.getInterval(), slider.getMinimum(), slider.getMaximum()));
 

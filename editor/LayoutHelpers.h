@@ -5,8 +5,8 @@
 // Small building blocks shared by the files that lay out the editor.
 namespace layout
 {
-constexpr int halfKnob = (int)(MainAudioProcessorEditor::knobSize * 0.5f);
-constexpr int panelPitch = (int)(MainAudioProcessorEditor::margin + MainAudioProcessorEditor::knobSize);
+constexpr int halfKnob = (int) (MainAudioProcessorEditor::knobSize * 0.5f);
+constexpr int panelPitch = (int) (MainAudioProcessorEditor::margin + MainAudioProcessorEditor::knobSize);
 
 // Side panel 0 and 1 (LFO or Stepsweep) sit to the right of the two filter panels.
 constexpr int sidePanelX (int index)

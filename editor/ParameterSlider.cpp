@@ -20,7 +20,7 @@ void ParameterSlider::Assign (juce::AudioParameterFloatKestrin* param, juce::Sli
     setSliderStyle (sliderStyle);
 
     textFromValueFunction = [this] (double value)
-    { return juce::String (parameter->GetValueAsText ((float)value)); };
+    { return juce::String (parameter->GetValueAsText ((float) value)); };
 
     fitRangeToParameter();
 
@@ -40,18 +40,18 @@ void ParameterSlider::Assign (juce::AudioParameterFloatKestrin* param, juce::Sli
         setMouseDragSensitivity (fine ? fineDragDistance : dragDistance);
     };
 
-    setDoubleClickReturnValue (true, (double)parameter->GetDefaultVal(), juce::ModifierKeys::ctrlModifier);
+    setDoubleClickReturnValue (true, (double) parameter->GetDefaultVal(), juce::ModifierKeys::ctrlModifier);
 }
 
 void ParameterSlider::fitRangeToParameter()
 {
     const int steps = parameter->GetNumberOfModeStepsAllocated();
-    const auto names = (int)parameter->GetModeNames().size();
+    const auto names = (int) parameter->GetModeNames().size();
     const bool isMode = parameter->translation == juce::AudioParameterFloatKestrin::Mode;
 
     if (isMode && names >= 2 && steps >= 2)
     {
-        setRange (0.0, (double)(names - 1) / (steps - 1), 1.0 / (steps - 1));
+        setRange (0.0, (double) (names - 1) / (steps - 1), 1.0 / (steps - 1));
     }
     else if (steps >= 2)
     {

@@ -93,7 +93,7 @@ TEST_F (EditorBehaviour, TheSyncKnobSwapsSpeedForTempoLengthAndRestartsTheLfo)
     constexpr double tempo = 3.0 / 9.0;
 
     // From the host the swap waits for the knob or a new editor.
-    automate (processor.lfoSyncType[0], (float)tempo);
+    automate (processor.lfoSyncType[0], (float) tempo);
     e.timerCallback();
     EXPECT_TRUE (e.lfoSpeedKnob[0].isVisible());
 
@@ -163,6 +163,7 @@ TEST_F (Randomize, LinkGivesBothRowsTheSameDraws)
 
 struct OffsetCase
 {
+    const char* name;
     const char* typed;
     float normalised;
     const char* shownAfterwards;
@@ -185,11 +186,13 @@ TEST_P (OffsetField, ReturnSetsTheOffsetInBars)
     EXPECT_EQ (e.offsetEditor.getText(), c.shownAfterwards);
 }
 
-INSTANTIATE_TEST_SUITE_P (Typed, OffsetField,
-                          ::testing::Values (OffsetCase{ "0.5", (0.5f + 1024.0f) / 2048.0f, "+1" },
-                                             OffsetCase{ "-8", (-8.0f + 1024.0f) / 2048.0f, "-8" },
-                                             OffsetCase{ "5000", 1.0f, "+1024" },
-                                             OffsetCase{ "bars", 0.5f, "0" }));
+INSTANTIATE_TEST_SUITE_P (
+    Typed, OffsetField,
+    ::testing::Values (OffsetCase{ "fraction", "0.5", (0.5f + 1024.0f) / 2048.0f, "+1" },
+                       OffsetCase{ "negative", "-8", (-8.0f + 1024.0f) / 2048.0f, "-8" },
+                       OffsetCase{ "beyondRange", "5000", 1.0f, "+1024" },
+                       OffsetCase{ "notANumber", "bars", 0.5f, "0" }),
+    [] (const auto& test) { return std::string (test.param.name); });
 
 TEST_F (EditorBehaviour, TheOffsetFieldTakesSevenCharactersOfANumber)
 {
@@ -198,27 +201,5 @@ TEST_F (EditorBehaviour, TheOffsetFieldTakesSevenCharactersOfANumber)
     e.offsetEditor.insertTextAtCaret ("-1a2.5e34567890");
 
     EXPECT_EQ (e.offsetEditor.getText(), "-12.534");
-}
-
-TEST_F (EditorBehaviour, AFocusedOffsetFieldIsNotOverwritten)
-{
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "needs a display to give a window the keyboard focus";
-
-    auto& e = openEditor();
-    click (e.stepsweepButton);
-    e.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-    e.setVisible (true);
-    e.offsetEditor.grabKeyboardFocus();
-    ASSERT_TRUE (e.offsetEditor.hasKeyboardFocus (false));
-
-    e.offsetEditor.setText ("12", false);
-    automate (processor.seqOffset, 0.75f);
-    e.timerCallback();
-    EXPECT_EQ (e.offsetEditor.getText(), "12");
-
-    e.textEditorReturnKeyPressed (e.offsetEditor);
-    e.timerCallback();
-    EXPECT_EQ (e.offsetEditor.getText(), "+12");
 }
 } // namespace

@@ -77,7 +77,7 @@ TEST_F (Link, HostChangesCoupleNothing)
 
     EXPECT_NEAR (lp(), 0.8f, tolerance);
     EXPECT_NEAR (captured(), 0.5f, tolerance);
-    EXPECT_DOUBLE_EQ (editor->highpassFrequencyKnob.getValue(), (double)0.1f);
+    EXPECT_DOUBLE_EQ (editor->highpassFrequencyKnob.getValue(), (double) 0.1f);
 }
 
 TEST_F (Link, OnlyTheFrequencyKnobsAreCoupled)

@@ -61,13 +61,13 @@ TEST_F (BoundKnob, ShowsTheParametersOwnText)
 {
     for (const double value : { 0.0, 0.37, 1.0 })
         EXPECT_EQ (knob.getTextFromValue (value),
-                   juce::String (processor.lpFreq->GetValueAsText ((float)value)));
+                   juce::String (processor.lpFreq->GetValueAsText ((float) value)));
 }
 
 TEST_F (BoundKnob, ResetsToTheParametersDefault)
 {
     EXPECT_TRUE (knob.isDoubleClickReturnEnabled());
-    EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), (double)processor.lpFreq->GetDefaultVal());
+    EXPECT_DOUBLE_EQ (knob.getDoubleClickReturnValue(), (double) processor.lpFreq->GetDefaultVal());
 }
 
 TEST_F (BoundKnob, DragsTenTimesFinerWithAlt)

@@ -1,0 +1,81 @@
+#include "EditorFixture.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+// Mean absolute difference per colour channel, 0..255: small for anti-aliasing and font
+// hinting differences between machines, large for anything moved, missing or recoloured.
+double meanDifference (const juce::Image& a, const juce::Image& b)
+{
+    double sum = 0.0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y);
+            const auto q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                   std::abs (p.getBlue() - q.getBlue());
+        }
+    }
+
+    return sum / (3.0 * a.getWidth() * a.getHeight());
+}
+
+struct SnapshotCase
+{
+    const char* name;
+    const char* reference;
+    std::function<void (MainAudioProcessor&)> prepare;
+};
+
+class EditorSnapshot : public EditorFixture, public ::testing::WithParamInterface<SnapshotCase>
+{
+};
+
+// The references are the README's pictures, rendered by tools/render-editor with the same
+// settings (see tools/render-editor/render-readme-pictures.sh).
+TEST_P (EditorSnapshot, MatchesTheReadmePicture)
+{
+    const auto& c = GetParam();
+    const auto file = juce::File (KESTRIN_DOCS_DIR).getChildFile (c.reference);
+    const auto reference = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (reference.isValid()) << file.getFullPathName();
+
+    c.prepare (processor);
+    auto& e = openEditor();
+    e.timerCallback();
+    const auto snapshot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+
+    ASSERT_EQ (snapshot.getBounds(), reference.getBounds());
+    EXPECT_LT (meanDifference (snapshot, reference), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Widths, EditorSnapshot,
+                          ::testing::Values (SnapshotCase{ "narrow", "editor-narrow.png",
+                                                           [] (MainAudioProcessor&) {} },
+                                             SnapshotCase{ "withLfos", "editor-lfo.png",
+                                                           [] (MainAudioProcessor& p)
+                                                           {
+                                                               p.lfoToHpFreq[0]->setValueNotifyingHost (0.8f);
+                                                               p.lfoToLpReso[1]->setValueNotifyingHost (0.3f);
+                                                               p.lfoShape[0]->setValueNotifyingHost (0.0f);
+                                                           } }),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+TEST (EditorSnapshotDifference, FindsAMovedPanel)
+{
+    juce::Image a (juce::Image::RGB, 100, 100, true);
+    auto b = a.createCopy();
+    juce::Graphics (a).fillAll (juce::Colour (0xff404040));
+    juce::Graphics gb (b);
+    gb.fillAll (juce::Colour (0xff404040));
+    gb.setColour (juce::Colour (0xff303030));
+    gb.fillRect (0, 0, 30, 100);
+
+    EXPECT_GT (meanDifference (a, b), 2.0);
+}
+} // namespace

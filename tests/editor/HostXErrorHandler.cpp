@@ -1,0 +1,16 @@
+#include "HostXErrorHandler.h"
+
+#include <X11/Xlib.h>
+
+namespace
+{
+int ignoreError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+void InstallHostXErrorHandler()
+{
+    XSetErrorHandler (ignoreError);
+}
