@@ -16,6 +16,11 @@ enum class Sign
 // The text printf would give for "%.Nf" (or "%+.Nf" with Sign::always).
 std::string formatFixed (double value, int decimals, Sign sign = Sign::onlyNegative);
 
+inline std::string formatFixed (float value, int decimals, Sign sign = Sign::onlyNegative)
+{
+    return formatFixed ((double) value, decimals, sign);
+}
+
 // The text printf would give for "%d" (or "%+d").
 std::string formatInt (long long value, Sign sign = Sign::onlyNegative);
 } // namespace kestrin

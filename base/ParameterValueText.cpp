@@ -98,7 +98,7 @@ std::string bipolarText (float v, float minValue, float maxValue, const std::str
         return std::abs (x) < 0.1f ? "  0.0 " + suffix
                                    : withSuffix (formatFixed (x, 1, Sign::always), suffix);
 
-    const auto rounded = roundHalfAway (x);
+    const auto rounded = roundHalfAway ((double) x);
     return rounded != 0 ? withSuffix (formatInt (rounded, Sign::always), suffix) : "  0 " + suffix;
 }
 
@@ -174,7 +174,7 @@ std::string AudioParameterFloatKestrin::GetValueAsText (float v) const
     case Duration:
     {
         const auto seconds = std::exp (v * (std::log (maxValue) - std::log (minValue)) + std::log (minValue));
-        text = seconds <= 0.0f ? withSuffix ("0", suffix) : ShowDuration (seconds, 1);
+        text = seconds <= 0.0f ? withSuffix ("0", suffix) : ShowDuration ((double) seconds, 1);
         break;
     }
 

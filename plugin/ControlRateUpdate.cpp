@@ -75,7 +75,8 @@ void MainAudioProcessor::PreCalculate()
     }
 
     const auto steps = StepModulator::Evaluate (
-        currentPpq, seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue()), hpOffsets, lpOffsets);
+        currentPpq, (double) seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue()), hpOffsets,
+        lpOffsets);
     for (size_t k = 0; k < (size_t) numSteps; ++k)
         stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
 
@@ -117,17 +118,19 @@ void MainAudioProcessor::designFilters (double fs)
 {
     if (filterMode->GetMode() == 1)
     {
-        hpLadder->Configure (true, hpOrder, hpCutoff, fs, hpLadderDrive * fourthPower (hpResonance));
-        lpLadder->Configure (false, lpOrder, lpCutoff, fs, lpLadderDrive * fourthPower (lpResonance));
+        hpLadder->Configure (true, hpOrder, (double) hpCutoff, fs,
+                             (double) (hpLadderDrive * fourthPower (hpResonance)));
+        lpLadder->Configure (false, lpOrder, (double) lpCutoff, fs,
+                             (double) (lpLadderDrive * fourthPower (lpResonance)));
         return;
     }
 
-    hpButterworth->Configure (true, hpOrder, hpCutoff, fs);
-    lpButterworth->Configure (false, lpOrder, lpCutoff, fs);
+    hpButterworth->Configure (true, hpOrder, (double) hpCutoff, fs);
+    lpButterworth->Configure (false, lpOrder, (double) lpCutoff, fs);
 
     if (hpResonance > resonanceOnThreshold)
-        hpPeak->Configure (fs, hpCutoff, hpBandwidth);
+        hpPeak->Configure (fs, (double) hpCutoff, (double) hpBandwidth);
 
     if (lpResonance > resonanceOnThreshold)
-        lpPeak->Configure (fs, lpPeakFrequencyRatio * lpCutoff, lpBandwidth);
+        lpPeak->Configure (fs, (double) (lpPeakFrequencyRatio * lpCutoff), (double) lpBandwidth);
 }

@@ -18,9 +18,9 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
     case 0:
         hpButterworth->Process (left, right);
         if (hpResonance > resonanceOnThreshold && hpOrder > 0)
-            hpPeak->Process (left, right, hpResonance);
+            hpPeak->Process (left, right, (double) hpResonance);
         if (lpResonance > resonanceOnThreshold && lpOrder > 0)
-            lpPeak->Process (left, right, lpResonance);
+            lpPeak->Process (left, right, (double) lpResonance);
         lpButterworth->Process (left, right);
         break;
 

@@ -219,7 +219,15 @@ TEST_F (StateTest, RejectedChunksChangeNothingButRequestAnUpdate)
         EXPECT_EQ (processor->samplesSinceRecalc.load(), 0);
     }
 
+    // Text that is not UTF-8 would lead JUCE's parser past the end of the chunk.
+    for (const auto* name : { "invalid-utf8-in-header.state", "invalid-utf8-in-attribute.state" })
+    {
+        load (*processor, fixture (name));
+        EXPECT_EQ (valuesOf (*processor), values) << name;
+    }
+
     processor->setStateInformation (nullptr, 0);
+    processor->setStateInformation (nullptr, 100);
     EXPECT_EQ (valuesOf (*processor), values);
 }
 
