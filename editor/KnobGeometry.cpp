@@ -49,7 +49,7 @@ std::vector<float> TickProportions (float step)
 std::vector<Arc> ZoneArcs (const ZoneMap& zones, float startAngle, float range, float valueAngle)
 {
     std::vector<Arc> arcs;
-    double from = startAngle;
+    double from = (double) startAngle;
 
     for (const auto& [zoneEnd, colour] : zones)
     {

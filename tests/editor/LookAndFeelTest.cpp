@@ -89,7 +89,7 @@ TEST_F (KnobArcPixels, ColourTheTravelUpToTheValueOnly)
 
     for (const auto& c : cases)
     {
-        knob.setValue (c.value, juce::dontSendNotification);
+        knob.setValue ((double) c.value, juce::dontSendNotification);
         const auto image = knob.createComponentSnapshot (knob.getLocalBounds(), true, 1.0f);
         const auto pixel = arcColourAt (image, c.probe);
 
