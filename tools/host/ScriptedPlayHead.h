@@ -16,7 +16,7 @@ public:
     // Moves the position on by one block while playing.
     void Advance (int numSamples, double sampleRate)
     {
-        if (!position.getIsPlaying())
+        if (! position.getIsPlaying())
             return;
 
         const auto bpm = position.getBpm().orFallback (120.0);
@@ -29,6 +29,8 @@ public:
     {
         ScriptedPlayHead head;
         head.position.setIsPlaying (true);
+        // JUCE's VST3 hosting insists on a sample position in every process context.
+        head.position.setTimeInSamples (0);
         head.position.setPpqPosition (ppq);
         head.position.setBpm (bpm);
         head.position.setTimeSignature (juce::AudioPlayHead::TimeSignature{ 4, 4 });

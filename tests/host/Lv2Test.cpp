@@ -1,0 +1,293 @@
+// The LV2 bundle as LV2 hosts see it: its metadata through lilv's own reader, and the plug-in
+// loaded through JUCE's LV2 hosting, compared with the VST3 built from the same code.
+#include "HostEnvironment.h"
+
+#include <cmath>
+
+using namespace kestrin::test;
+
+namespace
+{
+constexpr auto pluginUri = "https://www.kestrin.example/plugins/tavrelo-filter";
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+
+juce::File lv2Bundle()
+{
+    return juce::File (KESTRIN_LV2_BUNDLE);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadLv2()
+{
+    juce::String error;
+    auto instance = kestrin::host::LoadPlugin (lv2Bundle(), rate, blockSize, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+// How JUCE's LV2 hosting names a parameter: "des:", the plug-in's URI and the identifier.
+juce::String lv2Prefix()
+{
+    return juce::String ("des:") + pluginUri + ":";
+}
+
+// Runs a program and returns what it printed, or fails the test.
+juce::String run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+    {
+        ADD_FAILURE() << "cannot start " << command[0];
+        return {};
+    }
+
+    const auto output = process.readAllProcessOutput();
+    EXPECT_EQ (process.getExitCode(), 0u) << output;
+    return output;
+}
+
+// The parameter a host addresses by the identifier of the parameter table: LV2 hosting names
+// it by its URI, VST3 by the number JUCE's VST3 client derives from the identifier.
+juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    const auto vst3Id = juce::String ((int) ((juce::uint32) id.hashCode() & 0x7fffffffu));
+
+    for (auto* candidate : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (candidate))
+            if (const auto name = hosted->getParameterID(); name == vst3Id || name == lv2Prefix() + id)
+                return candidate;
+
+    ADD_FAILURE() << "no parameter " << id;
+    return nullptr;
+}
+
+struct Setting
+{
+    const char* id;
+    float value;
+};
+
+// A band around 450 Hz to 1.3 kHz with resonance, a steep slope and the Stepsweep moving the
+// lowpass on the beat: a setting where the two formats could part ways.
+const Setting knownSetting[] = {
+    { "hp_freq", 0.45f }, { "hp_reso", 0.3f },  { "hp_mode", 4.0f / 9.0f }, { "lp_freq", 0.6f },
+    { "lp_reso", 0.3f },  { "lp_mode", 0.25f }, { "seq1_lpf", 0.4f },
+};
+
+void apply (juce::AudioPluginInstance& plugin, const Setting* begin, const Setting* end)
+{
+    for (auto* setting = begin; setting != end; ++setting)
+        if (auto* p = parameter (plugin, setting->id))
+            p->setValueNotifyingHost (setting->value);
+}
+
+// The plug-in's own chunk inside JUCE's LV2 state: a string property holding it in base64.
+std::unique_ptr<juce::XmlElement> savedSettings (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto text = state.toString();
+    const auto encoded = text.fromFirstOccurrenceOf (":StateString> \"", false, false)
+                             .upToFirstOccurrenceOf ("\"", false, false);
+
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (encoded))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+
+juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int numSamples)
+{
+    plugin.prepareToPlay (rate, blockSize);
+    auto head = kestrin::host::ScriptedPlayHead::Playing (0.0, 120.0);
+    plugin.setPlayHead (&head);
+
+    juce::Random random (7);
+    std::vector<float> noise ((size_t) numSamples);
+    for (auto& sample : noise)
+        sample = random.nextFloat() - 0.5f;
+
+    auto output =
+        render (plugin, &head, numSamples, blockSize, rate, [&] (int n) { return noise[(size_t) n]; });
+    plugin.setPlayHead (nullptr);
+    return output;
+}
+} // namespace
+
+TEST (Lv2Bundle, LilvReadsTheIdentityAndTheAudioPorts)
+{
+    const auto info = run (
+        { "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName(), "lv2info", pluginUri });
+
+    EXPECT_TRUE (info.startsWith (pluginUri)) << info;
+    EXPECT_TRUE (info.contains ("Name:              Kestrin Tavrelo Filter")) << info;
+    EXPECT_TRUE (info.contains ("Author:            Kestrin")) << info;
+
+    // lv2info prints each port as a block of type lines under a "Port N:" heading.
+    struct Port
+    {
+        bool audio = false, input = false, output = false;
+    };
+    std::vector<Port> ports;
+
+    for (const auto& line : juce::StringArray::fromLines (info))
+    {
+        if (line.startsWith ("\tPort "))
+            ports.emplace_back();
+        else if (! ports.empty())
+        {
+            ports.back().audio |= line.contains ("lv2core#AudioPort");
+            ports.back().input |= line.contains ("lv2core#InputPort");
+            ports.back().output |= line.contains ("lv2core#OutputPort");
+        }
+    }
+
+    const auto count = [&] (bool Port::*direction)
+    {
+        return std::count_if (ports.begin(), ports.end(),
+                              [&] (const Port& p) { return p.audio && p.*direction; });
+    };
+
+    EXPECT_EQ (count (&Port::input), 2);
+    EXPECT_EQ (count (&Port::output), 2);
+}
+
+TEST (Lv2Bundle, DeclaresTheParametersOfTheTable)
+{
+    // JUCE writes the parameters as lv2:Parameter resources that the plug-in lists as writable
+    // (no control ports); lv2info does not print those, so they are read from the bundle's data.
+    const auto data = lv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
+    const auto writable = juce::StringArray::fromTokens (
+        data.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false),
+        ",", {});
+
+    ASSERT_EQ (writable.size(), 55);
+    EXPECT_EQ (writable[0].trim(), "plug:hp_freq");
+    EXPECT_EQ (writable[54].trim(), "plug:seq10_lpf");
+
+    for (const auto& entry : writable)
+        EXPECT_TRUE (data.contains (entry.trim() + "\n\ta lv2:Parameter ;")) << entry;
+}
+
+TEST (Lv2Hosting, LoadsWithTheParametersOfTheVst3)
+{
+    juce::String error;
+    const auto description = kestrin::host::DescribePlugin (lv2Bundle(), error);
+    ASSERT_NE (description, nullptr) << error;
+    EXPECT_EQ (description->name, "Kestrin Tavrelo Filter");
+    EXPECT_EQ (description->manufacturerName, "Kestrin");
+    EXPECT_EQ (description->pluginFormatName, "LV2");
+    EXPECT_EQ (description->fileOrIdentifier, pluginUri);
+    EXPECT_EQ (description->numInputChannels, 2);
+    EXPECT_EQ (description->numOutputChannels, 2);
+
+    auto lv2 = loadLv2();
+    auto vst3 = loadBuiltPlugin (rate, blockSize);
+    ASSERT_NE (lv2, nullptr);
+    ASSERT_NE (vst3, nullptr);
+
+    // Both add a bypass to the 55 of the table: LV2 hosting makes one of the "enabled" port.
+    ASSERT_EQ (lv2->getParameters().size(), 56);
+    ASSERT_EQ (vst3->getParameters().size(), 56);
+    EXPECT_EQ (lv2->getBypassParameter()->getName (100), "Bypass");
+
+    // Every VST3 parameter but the bypass has its LV2 twin under the same identifier, with
+    // the same name and default (written to six digits in the LV2 data). JUCE's LV2 hosting
+    // orders them by identifier.
+    int twins = 0;
+    for (auto* p : lv2->getParameters())
+    {
+        const auto id = dynamic_cast<juce::HostedAudioProcessorParameter*> (p)->getParameterID();
+        const auto prefix = lv2Prefix();
+        if (! id.startsWith (prefix))
+            continue;
+
+        auto* twin = parameter (*vst3, id.fromFirstOccurrenceOf (prefix, false, false));
+        ASSERT_NE (twin, nullptr);
+        EXPECT_EQ (p->getName (100), twin->getName (100)) << id;
+        EXPECT_NEAR (p->getDefaultValue(), twin->getDefaultValue(), 1.0e-6f) << id;
+        EXPECT_NEAR (p->getValue(), twin->getValue(), 1.0e-6f) << id;
+        EXPECT_EQ (p->isDiscrete(), twin->isDiscrete()) << id;
+        ++twins;
+    }
+    EXPECT_EQ (twins, 55);
+}
+
+TEST (Lv2Hosting, ShowsTheValueTextsLv2CanCarry)
+{
+    auto lv2 = loadLv2();
+    auto vst3 = loadBuiltPlugin (rate, blockSize);
+    ASSERT_NE (lv2, nullptr);
+    ASSERT_NE (vst3, nullptr);
+
+    // LV2 carries the texts of discrete parameters as scale points; the texts of continuous
+    // ones (all but the link switch, by design of the parameter class) exist only in the
+    // plug-in's own editor, so an LV2 host shows their 0..1 values.
+    for (const auto value : { 0.0f, 1.0f })
+        EXPECT_EQ (parameter (*lv2, "link")->getText (value, 100),
+                   parameter (*vst3, "link")->getText (value, 100));
+
+    EXPECT_EQ (parameter (*lv2, "hp_freq")->getText (0.25f, 100), "0.25");
+}
+
+TEST (Lv2Hosting, FiltersAsTheVst3Does)
+{
+    auto lv2 = loadLv2();
+    auto vst3 = loadBuiltPlugin (rate, blockSize);
+    ASSERT_NE (lv2, nullptr);
+    ASSERT_NE (vst3, nullptr);
+
+    for (auto* plugin : { lv2.get(), vst3.get() })
+        apply (*plugin, std::begin (knownSetting), std::end (knownSetting));
+
+    constexpr int length = 3 * (int) rate;
+    const auto fromLv2 = renderNoise (*lv2, length);
+    const auto fromVst3 = renderNoise (*vst3, length);
+
+    // The setting is heard: the band keeps a small part of the noise (its level is 0.29).
+    EXPECT_LT (fromVst3.getRMSLevel (0, (int) rate, (int) rate), 0.15f);
+    EXPECT_GT (fromVst3.getRMSLevel (0, (int) rate, (int) rate), 0.01f);
+
+    float largest = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+            largest = std::max (largest, std::abs (fromLv2.getSample (c, i) - fromVst3.getSample (c, i)));
+
+    EXPECT_LT (largest, 1.0e-5f);
+}
+
+TEST (Lv2Hosting, StateRoundTrips)
+{
+    auto source = loadLv2();
+    auto restored = loadLv2();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (restored, nullptr);
+
+    apply (*source, std::begin (knownSetting), std::end (knownSetting));
+    constexpr int length = 2 * (int) rate;
+    const auto original = renderNoise (*source, length);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    // The LV2 state holds the plug-in's own saved chunk, so it carries the same settings a
+    // VST3 host's project would, and the restored plug-in saves them again.
+    const auto settings = savedSettings (*restored);
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTagName(), "settings");
+    for (const auto& setting : knownSetting)
+        EXPECT_NEAR (settings->getDoubleAttribute (setting.id), setting.value, 1.0e-4) << setting.id;
+
+    // And it sounds the same once the glides that follow any construction have settled.
+    // (JUCE's LV2 hosting leaves its own parameter objects at their defaults after a state
+    // load, so the sound is the check, not those values.)
+    const auto again = renderNoise (*restored, length);
+    float largest = 0.0f;
+    for (int i = (int) rate; i < length; ++i)
+        largest = std::max (largest, std::abs (again.getSample (0, i) - original.getSample (0, i)));
+
+    EXPECT_LT (largest, 1.0e-5f);
+}
