@@ -129,13 +129,22 @@ int AudioParameterFloatKestrin::GetMode (float normalised) const
     if (translation != Mode || numberOfModeSteps <= 1)
         return 0;
 
-    const auto position = std::round ((float) (numberOfModeSteps - 1) * normalised);
+    const auto position = (float) (numberOfModeSteps - 1) * normalised;
 
     // Values outside 0..1 only reach here through direct calls; keep the cast defined.
-    if (!(std::abs (position) < 1.0e9f))
+    if (! (std::abs (position) < 1.0e9f))
         return 0;
 
-    return (int) position;
+    // Rounds halves away from zero like std::round, without its library call: this runs
+    // for several parameters on every sample. Both steps are exact in float.
+    auto mode = (int) position;
+    const auto fraction = position - (float) mode;
+    if (fraction >= 0.5f)
+        ++mode;
+    else if (fraction <= -0.5f)
+        --mode;
+
+    return mode;
 }
 
 void AudioParameterFloatKestrin::SetTextValueSuffix (std::string suffix)

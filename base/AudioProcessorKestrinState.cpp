@@ -118,7 +118,8 @@ void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInByt
             const auto& name = settings->getAttributeName (i);
             const auto& value = settings->getAttributeValue (i);
 
-            if (name.isNotEmpty() && value.isNotEmpty())
+            // JUCE's parser lets through names that no XML writer may write back.
+            if (name.isNotEmpty() && value.isNotEmpty() && XmlElement::isValidXmlName (name))
                 stateAttributes[name] = value;
         }
     }

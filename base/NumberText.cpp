@@ -18,7 +18,7 @@ std::string formatFixed (double value, int decimals, Sign sign)
         std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, decimals);
     std::string text (buffer, result.ptr);
 
-    if (sign == Sign::always && !std::signbit (value))
+    if (sign == Sign::always && ! std::signbit (value))
         text.insert (text.begin(), '+');
 
     return text;

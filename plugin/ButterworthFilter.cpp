@@ -54,10 +54,10 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
         const auto r = sectionSines.table[(size_t) sectionCount][i];
-        const auto s = a2 + 2.0 * a * r + 1.0;
-        A[i] = highpass ? 1.0 / s : a2 / s;
-        d1[i] = 2.0 * (1.0 - a2) / s;
-        d2[i] = -(a2 - 2.0 * a * r + 1.0) / s;
+        const auto inverseS = 1.0 / (a2 + 2.0 * a * r + 1.0);
+        A[i] = (highpass ? 1.0 : a2) * inverseS;
+        d1[i] = 2.0 * (1.0 - a2) * inverseS;
+        d2[i] = -(a2 - 2.0 * a * r + 1.0) * inverseS;
     }
 
     if (firstOrderOn)
@@ -79,7 +79,7 @@ double ButterworthFilter::processChannel (double x, SectionState& sections, Firs
         sections.w1[i] = w0;
     }
 
-    if (!firstOrderOn)
+    if (! firstOrderOn)
         return x;
 
     const auto y = c0 * (x + firstOrder.x1) + c1 * firstOrder.y1;

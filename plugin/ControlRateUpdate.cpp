@@ -60,23 +60,15 @@ void MainAudioProcessor::PreCalculate()
 
     prepareLfos (fs, currentPpq);
 
-    const auto hpSlope = slopeForMode (hpMode->GetMode());
-    const auto lpSlope = slopeForMode (lpMode->GetMode());
+    const auto hpSlope = slopeForMode (settings.hpMode);
+    const auto lpSlope = slopeForMode (settings.lpMode);
     hpOrder = hpSlope.order;
     hpBandwidth = hpSlope.peakBandwidthOctaves;
     lpOrder = lpSlope.order;
     lpBandwidth = lpSlope.peakBandwidthOctaves;
 
-    std::array<float, numSteps> hpOffsets{}, lpOffsets{};
-    for (size_t k = 0; k < (size_t) numSteps; ++k)
-    {
-        hpOffsets[k] = seqToHpFreq[k]->GetNormalizedValue();
-        lpOffsets[k] = seqToLpFreq[k]->GetNormalizedValue();
-    }
-
-    const auto steps = StepModulator::Evaluate (
-        currentPpq, (double) seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue()), hpOffsets,
-        lpOffsets);
+    const auto steps = StepModulator::Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
+                                                settings.hpStepOffsets, settings.lpStepOffsets);
     for (size_t k = 0; k < (size_t) numSteps; ++k)
         stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
 
@@ -106,7 +98,6 @@ void MainAudioProcessor::PreCalculate()
     lpResonance = resonanceFrom (lpResoRamp.current);
 
     designFilters (fs);
-    publishLfoDisplays();
 
     if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
         lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
@@ -116,7 +107,7 @@ void MainAudioProcessor::PreCalculate()
 
 void MainAudioProcessor::designFilters (double fs)
 {
-    if (filterMode->GetMode() == 1)
+    if (settings.filterMode == 1)
     {
         hpLadder->Configure (true, hpOrder, (double) hpCutoff, fs,
                              (double) (hpLadderDrive * fourthPower (hpResonance)));

@@ -17,7 +17,7 @@ HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
         return transport;
 
     const auto position = playHead->getPosition();
-    if (!position.hasValue())
+    if (! position.hasValue())
         return transport;
 
     transport.hasPosition = true;
@@ -48,10 +48,10 @@ HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
 
 double HostTransport::PpqAtFrame (int frame, double sampleRate) const
 {
-    if (!hasPpq)
+    if (! hasPpq)
         return 0.0;
 
-    if (!playing || !hasBpm || frame <= 0 || sampleRate <= 0.0)
+    if (! playing || ! hasBpm || frame <= 0 || sampleRate <= 0.0)
         return ppq;
 
     return ppq + (double) frame * bpm / 60.0 / sampleRate;

@@ -20,13 +20,8 @@ void keepPhaseInRange (float& phase)
     if (phase >= 1.0f)
         phase -= 1.0f;
 
-    if (!std::isfinite (phase))
+    if (! std::isfinite (phase))
         phase = 0.0f;
-}
-
-float amountOf (const juce::AudioParameterFloatKestrin* parameter)
-{
-    return 2.0f * parameter->GetNormalizedValue() - 1.0f;
 }
 
 bool isRouted (float amount)
@@ -78,8 +73,9 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
     {
         auto& state = *lfoStates[i];
         const auto base = 0.001f * (float) (55 - (int) i);
-        const auto speed = lfoSpeed[i]->GetNormalizedValue();
-        const auto sync = lfoSyncType[i]->GetMode();
+        const auto& lfo = settings.lfos[i];
+        const auto speed = lfo.speed;
+        const auto sync = lfo.sync;
 
         if (sync == 1) // Wobbly
         {
@@ -99,9 +95,8 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
 
         if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
         {
-            const auto length = tempoLengthFor ((int) i);
-            const auto hostPhase =
-                fractionalPart (ppq / (double) length + 0.5 - (double) lfoPhase[i]->GetNormalizedValue());
+            const auto length = lfo.tempoLength;
+            const auto hostPhase = fractionalPart (ppq / (double) length + 0.5 - (double) lfo.phase);
             auto drift = fractionalPart ((double) (state.phase - hostPhase));
             if (drift >= 0.5f)
                 drift = 1.0f - drift;
@@ -113,7 +108,7 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
             }
         }
 
-        state.curvePower = lfo::CurvePowerFor (lfoCurve[i]->GetNormalizedValue());
+        state.curvePower = lfo.curvePower;
     }
 }
 
@@ -121,7 +116,7 @@ float MainAudioProcessor::speedFactorFor (int lfo)
 {
     const auto i = (size_t) lfo;
     const auto other = (size_t) (numLfos - 1 - lfo);
-    const auto drive = amountOf (lfoToLfo[other]);
+    const auto drive = settings.lfos[i].drivenBy;
     auto factor = 1.0f;
 
     if (std::abs (drive) > targetDeadZone)
@@ -186,28 +181,23 @@ void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
 
         const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
 
-        const std::pair<const juce::AudioParameterFloatKestrin*, float*> targets[] = {
-            { lfoToHpFreq[i], &sums.hpFreq },
-            { lfoToLpFreq[i], &sums.lpFreq },
-            { lfoToHpReso[i], &sums.hpReso },
-            { lfoToLpReso[i], &sums.lpReso },
-        };
+        const auto& amounts = settings.lfos[i].targetAmounts;
+        float* const sumsByTarget[] = { &sums.hpFreq, &sums.lpFreq, &sums.hpReso, &sums.lpReso };
 
-        for (const auto& [parameter, sum] : targets)
+        for (size_t target = 0; target < amounts.size(); ++target)
         {
-            const auto amount = amountOf (parameter);
-            if (isRouted (amount))
+            if (isRouted (amounts[target]))
             {
                 sums.active = true;
-                *sum += amount * output;
+                *sumsByTarget[target] += amounts[target] * output;
             }
         }
 
         const auto factor = speedFactorFor ((int) i);
 
-        if (lfoSyncType[i]->GetMode() == 3)
+        if (settings.lfos[i].sync == 3)
             updateLfoSpeed ((int) i, (float) fs, 1.0f,
-                            (float) (bpm / (double) tempoLengthFor ((int) i) / 60.0));
+                            (float) (bpm / (double) settings.lfos[i].tempoLength / 60.0));
         else
             updateLfoSpeed ((int) i, (float) fs, factor, 0.0f);
     }
@@ -219,11 +209,12 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
 
     // Free speed 0.02 .. 20 Hz; also the fallback of a tempo-locked LFO without a host tempo.
     if (hz == 0.0f)
-        hz = std::exp (lfoSpeed[(size_t) lfo]->GetNormalizedValue() * speedFactor * speedFactor * 6.9077554f -
-                       3.912023f);
+        hz = freeSpeeds[(size_t) lfo].Get (
+            settings.lfos[(size_t) lfo].speed * speedFactor * speedFactor * 6.9077554f - 3.912023f,
+            [] (float exponent) { return std::exp (exponent); });
 
     s.amplitude = 1.0f;
-    const auto shape = lfoShape[(size_t) lfo]->GetMode();
+    const auto shape = settings.lfos[(size_t) lfo].shape;
 
     if (shape == lfo::DecayTriangle || shape == lfo::FractalSaw)
     {
@@ -255,7 +246,7 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
 
 void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultiplier)
 {
-    if (!transport.hasPosition)
+    if (! transport.hasPosition)
         return;
 
     const auto ppq = currentPpq;
@@ -266,7 +257,7 @@ void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultipl
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         auto& s = *lfoStates[i];
-        const auto length = (double) (tempoLengthFor ((int) i) * lengthMultiplier);
+        const auto length = (double) (settings.lfos[i].tempoLength * lengthMultiplier);
         const auto cycles = ppq / barFraction / length;
         const auto f = cycles - std::floor (cycles);
 

@@ -58,6 +58,43 @@ bool MainAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) cons
 void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
 {
     transport = HostTransport::Read (getPlayHead());
+    readBlockSettings();
+
+    // The editor's LFO display gets the state of the last update once per block.
+    publishLfoDisplays();
+}
+
+void MainAudioProcessor::readBlockSettings()
+{
+    settings.hpMode = hpMode->GetMode();
+    settings.lpMode = lpMode->GetMode();
+    settings.filterMode = filterMode->GetMode();
+
+    const auto amountOf = [] (const Parameter* parameter)
+    { return 2.0f * parameter->GetNormalizedValue() - 1.0f; };
+
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
+    {
+        auto& lfo = settings.lfos[i];
+        lfo.sync = lfoSyncType[i]->GetMode();
+        lfo.shape = lfoShape[i]->GetMode();
+        lfo.tempoLength = tempoLengthFor ((int) i);
+        lfo.speed = lfoSpeed[i]->GetNormalizedValue();
+        lfo.phase = lfoPhase[i]->GetNormalizedValue();
+        lfo.curvePower = lfo::CurvePowerFor (lfoCurve[i]->GetNormalizedValue());
+        lfo.targetAmounts = { amountOf (lfoToHpFreq[i]), amountOf (lfoToLpFreq[i]), amountOf (lfoToHpReso[i]),
+                              amountOf (lfoToLpReso[i]) };
+        lfo.drivenBy = amountOf (lfoToLfo[(size_t) numLfos - 1 - i]);
+    }
+
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
+    {
+        settings.hpStepOffsets[k] = seqToHpFreq[k]->GetNormalizedValue();
+        settings.lpStepOffsets[k] = seqToLpFreq[k]->GetNormalizedValue();
+    }
+
+    settings.stepOffsetQuarterNotes =
+        (double) seqOffset->ScaleNormalizedValue (seqOffset->GetNormalizedValue());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -2,10 +2,12 @@
 
 #include "base/AudioParameterFloatKestrin.h"
 #include "base/AudioProcessorKestrin.h"
+#include "plugin/BlockSettings.h"
 #include "plugin/ButterworthFilter.h"
 #include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
 #include "plugin/HostTransport.h"
+#include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
 #include "plugin/ResonancePeakFilter.h"
@@ -117,6 +119,7 @@ private:
     Parameter* addModes (const juce::String& id, const juce::String& name, int defaultMode,
                          const std::vector<std::string>& names, int steps);
 
+    void readBlockSettings();
     float tempoLengthFor (int lfo) const;
     void prepareLfos (double fs, double ppq);
     void runLfos (double fs, double bpm, ModulationSums& sums);
@@ -126,6 +129,8 @@ private:
     void designFilters (double fs);
 
     HostTransport transport;
+    BlockSettings settings;
+    std::array<LastValueCache, numLfos> freeSpeeds;
     double currentPpq = 0.0;
     std::array<std::atomic<bool>, numLfos> lfoResetRequested{};
 };

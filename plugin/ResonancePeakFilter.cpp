@@ -50,7 +50,7 @@ double ResonancePeakFilter::processChannel (double x, State& s, double amount) c
 
 void ResonancePeakFilter::Process (double& left, double& right, double amount)
 {
-    if (!valid)
+    if (! valid)
         return;
 
     left = processChannel (left, leftState, amount);

@@ -13,7 +13,7 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
     auto left = (double) in.left;
     auto right = (double) in.right;
 
-    switch (filterMode->GetMode())
+    switch (settings.filterMode)
     {
     case 0:
         hpButterworth->Process (left, right);

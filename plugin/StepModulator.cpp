@@ -14,12 +14,27 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
     constexpr float sumLimit = 2.0f;
 
     Result result;
+
+    // Step j is open while frac (p / 2^j) < 0.5, that is while bit j of floor (2p) is clear:
+    // one floor gives all ten gates, exactly. Positions too far out for an integer take the
+    // long way round.
+    const auto doubled = std::floor (2.0 * position);
+    const auto fitsInteger = std::abs (doubled) < 4.0e18;
+    const auto bits = fitsInteger ? (long long) doubled : 0LL;
     double weight = 1.0;
 
     for (size_t j = 0; j < (size_t) numSteps; ++j)
     {
-        const auto x = weight * position;
-        result.gates[j] = (x - std::floor (x)) < 0.5;
+        if (fitsInteger)
+        {
+            result.gates[j] = ((bits >> j) & 1) == 0;
+        }
+        else
+        {
+            const auto x = weight * position;
+            result.gates[j] = (x - std::floor (x)) < 0.5;
+            weight *= 0.5;
+        }
 
         const auto dh = hp[j] - 0.5f;
         const auto dl = lp[j] - 0.5f;
@@ -34,8 +49,6 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
                 result.lowpassSum += stepScale * dl * std::abs (dl);
             }
         }
-
-        weight *= 0.5;
     }
 
     result.highpassSum = std::clamp (result.highpassSum, -sumLimit, sumLimit);

@@ -184,6 +184,27 @@ TEST (AudioFrame, OversamplingSubclassRunsAtTheHigherRate)
     EXPECT_NEAR (buffer.getSample (0, index), 0.5f * std::sin ((float) (index - latency) * 0.05f), 0.02f);
 }
 
+TEST (AudioFrame, PluginTakesBlocksLargerThanPrepared)
+{
+    MainAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000, 512);
+    processor.prepareToPlay (48000, 512);
+
+    for (const auto size : { 16384, 600000 })
+    {
+        juce::AudioBuffer<float> buffer (2, size);
+        for (int i = 0; i < size; ++i)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample (c, i, std::sin ((float) i * 0.13f));
+
+        process (processor, buffer);
+
+        // Settled defaults pass the tone; every sample of the long block was processed.
+        EXPECT_NEAR (buffer.getMagnitude (0, size - 4096, 4096), 1.0f, 0.02f) << size;
+        EXPECT_NEAR (buffer.getMagnitude (1, size - 4096, 4096), 1.0f, 0.02f) << size;
+    }
+}
+
 TEST (AudioFrame, PluginReportsNoLatencyAndNoTail)
 {
     MainAudioProcessor processor;

@@ -167,7 +167,7 @@ TEST_F (StateTest, RoundTripKeepsAttributesAndCarriesForeignOnes)
     EXPECT_EQ (first, again);
 
     // Foreign attributes keep their place in key order through any number of saves.
-    load (*processor, settingsChunk ("hp_freq=\"0.5000\" foo=\"bar\" Zoom=\"2\" empty=\"\""));
+    load (*processor, settingsChunk ("hp_freq=\"0.5000\" foo=\"bar\" Zoom=\"2\" empty=\"\" 9lives=\"x\""));
     const auto saved = attributesOf (save (*processor));
     std::vector<std::string> tail;
     for (size_t i = 55; i < saved.size(); ++i)

@@ -51,7 +51,7 @@ private:
 
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (!std::isfinite (buffer.getSample (c, i)))
+                    if (! std::isfinite (buffer.getSample (c, i)))
                         nonFinite = true;
 
             ++blocks;

@@ -7,22 +7,28 @@
 
 namespace
 {
+// One processor for the whole run, torn down at exit before JUCE's leak counters.
+struct FuzzHost
+{
+    FuzzHost()
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 64);
+        processor.prepareToPlay (48000.0, 64);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    MainAudioProcessor processor;
+};
+
 MainAudioProcessor& processor()
 {
-    static auto* instance = []
-    {
-        static juce::ScopedJuceInitialiser_GUI juce;
-        auto* p = new MainAudioProcessor();
-        p->setRateAndBufferSizeDetails (48000.0, 64);
-        p->prepareToPlay (48000.0, 64);
-        return p;
-    }();
-    return *instance;
+    static FuzzHost host;
+    return host.processor;
 }
 
 void require (bool condition, const char* what)
 {
-    if (!condition)
+    if (! condition)
     {
         std::fprintf (stderr, "state fuzzer: %s\n", what);
         std::abort();
@@ -43,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
-    require (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()) != nullptr,
-             "saved state does not read back");
+    const auto reread = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    require (reread != nullptr, "saved state does not read back");
+
+    for (int i = 0; i < reread->getNumAttributes(); ++i)
+        require (juce::XmlElement::isValidXmlName (reread->getAttributeName (i)),
+                 "saved an invalid attribute name");
 
     juce::AudioBuffer<float> buffer (2, 64);
     for (int i = 0; i < 64; ++i)
