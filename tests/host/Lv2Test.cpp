@@ -42,6 +42,7 @@ juce::String run (const juce::StringArray& command)
     }
 
     const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000); // the exit code is known once the process is reaped
     EXPECT_EQ (process.getExitCode(), 0u) << output;
     return output;
 }

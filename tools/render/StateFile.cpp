@@ -1,0 +1,74 @@
+#include "StateFile.h"
+
+#include "RenderError.h"
+
+namespace kestrin::render
+{
+namespace
+{
+constexpr auto settingsTag = "settings";
+constexpr auto hostStateTag = "VST3PluginState";
+constexpr auto componentTag = "IComponent";
+constexpr juce::uint32 chunkMagic = 0x21324356;
+
+bool startsWithChunkMagic (const juce::MemoryBlock& data)
+{
+    return data.getSize() >= 8 && juce::ByteOrder::littleEndianInt (data.getData()) == chunkMagic;
+}
+} // namespace
+
+juce::MemoryBlock ReadStateFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName().toStdString();
+
+    if (! file.existsAsFile())
+        throw failure ("state file not found: " + path);
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        throw failure ("cannot read the state file " + path);
+
+    if (startsWithChunkMagic (data))
+    {
+        const auto settings = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+
+        if (settings == nullptr || ! settings->hasTagName (settingsTag))
+            throw failure ("the state file " + path + " holds no <settings> element in its chunk");
+
+        return data;
+    }
+
+    const auto settings = juce::XmlDocument::parse (data.toString());
+    if (settings == nullptr || ! settings->hasTagName (settingsTag))
+        throw failure ("the state file " + path + " is neither a saved chunk nor <settings .../> XML");
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*settings, chunk);
+    return chunk;
+}
+
+juce::MemoryBlock WrapForVst3Host (const juce::MemoryBlock& chunk)
+{
+    juce::XmlElement state (hostStateTag);
+    state.createNewChildElement (componentTag)->addTextElement (chunk.toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (state, wrapped);
+    return wrapped;
+}
+
+std::unique_ptr<juce::XmlElement> SettingsInVst3HostState (const juce::MemoryBlock& hostState)
+{
+    const auto state =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (state == nullptr || ! state->hasTagName (hostStateTag) ||
+        state->getChildByName (componentTag) == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (state->getChildByName (componentTag)->getAllSubText()))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+} // namespace kestrin::render
