@@ -1,29 +1,12 @@
 #include "EditorFixture.h"
 
-#include <cstdlib>
+#include "ImageDifference.h"
+
 #include <functional>
 
 namespace
 {
-// Mean absolute difference per colour channel, 0..255: small for anti-aliasing and font
-// hinting differences between machines, large for anything moved, missing or recoloured.
-double meanDifference (const juce::Image& a, const juce::Image& b)
-{
-    double sum = 0.0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-    {
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y);
-            const auto q = b.getPixelAt (x, y);
-            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
-                   std::abs (p.getBlue() - q.getBlue());
-        }
-    }
-
-    return sum / (3.0 * a.getWidth() * a.getHeight());
-}
+using kestrin::test::MeanDifference;
 
 struct SnapshotCase
 {
@@ -51,7 +34,7 @@ TEST_P (EditorSnapshot, MatchesTheReadmePicture)
     const auto snapshot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
 
     ASSERT_EQ (snapshot.getBounds(), reference.getBounds());
-    EXPECT_LT (meanDifference (snapshot, reference), 2.0);
+    EXPECT_LT (MeanDifference (snapshot, reference), 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Widths, EditorSnapshot,
@@ -76,6 +59,6 @@ TEST (EditorSnapshotDifference, FindsAMovedPanel)
     gb.setColour (juce::Colour (0xff303030));
     gb.fillRect (0, 0, 30, 100);
 
-    EXPECT_GT (meanDifference (a, b), 2.0);
+    EXPECT_GT (MeanDifference (a, b), 2.0);
 }
 } // namespace

@@ -1,8 +1,5 @@
-find_package(X11 REQUIRED)
-
 kestrin_add_unit_test(editor_tests
     editor/GuiEnvironment.cpp
-    editor/HostXErrorHandler.cpp
     editor/KnobGeometryTest.cpp
     editor/LookAndFeelTest.cpp
     editor/ParameterSliderTest.cpp
@@ -14,7 +11,7 @@ kestrin_add_unit_test(editor_tests
     editor/EditorSnapshotTest.cpp
     editor/EditorLifecycleTest.cpp
     editor/EditorWindowTest.cpp)
-target_link_libraries(editor_tests PRIVATE X11::X11)
+target_link_libraries(editor_tests PRIVATE kestrin_x_error_handler)
 target_compile_definitions(editor_tests PRIVATE KESTRIN_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
 
 # The window tests skip without a display; this run gives them one of their own.
