@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest: the unit,
-# host and editor tests, the concurrency tests under ThreadSanitizer, and a bounded run of
-# the state fuzzer (KESTRIN_FUZZ_SECONDS, 60 by default).
+# host, torture and editor tests; the same again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; and a bounded
+# run of the state fuzzer (KESTRIN_FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,11 +17,21 @@ cmake -S . -B "$out/test" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_BUILD_TESTS=ON -DKE
 cmake --build "$out/test" -j "$jobs"
 ctest --test-dir "$out/test" --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer build: concurrency tests"
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build: unit, host, torture and editor tests"
+# The allocation-counting test replaces operator new, which the sanitizer owns here.
+sanitized_tests=(parameter_tests frame_tests state_tests dsp_tests concurrency_tests editor_tests
+                 render-editor vst3_host_tests vst3_torture_tests)
+cmake -S . -B "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=address -DKESTRIN_BUILD_BENCH=OFF
+cmake --build "$out/asan" -j "$jobs" --target "${sanitized_tests[@]}"
+ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+    ctest --test-dir "$out/asan" --output-on-failure -j "$jobs" -L "unit|host|editor" -E "_NOT_BUILT"
+
+echo "== ThreadSanitizer build: audio thread against editor and host threads"
 cmake -S . -B "$out/tsan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=thread -DKESTRIN_BUILD_BENCH=OFF
-cmake --build "$out/tsan" -j "$jobs" --target concurrency_tests
+cmake --build "$out/tsan" -j "$jobs" --target concurrency_tests editor_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/concurrency/tsan.supp" \
-    ctest --test-dir "$out/tsan" --output-on-failure -R "HandOver"
+    ctest --test-dir "$out/tsan" --output-on-failure -R "HandOver|EditorLifecycle|LfoIndicators"
 
 echo "== libFuzzer build: saved-state fuzzer"
 CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_FUZZ=ON \
