@@ -188,6 +188,9 @@ TEST (Lv2Hosting, LoadsWithTheParametersOfTheVst3)
     ASSERT_NE (lv2, nullptr);
     ASSERT_NE (vst3, nullptr);
 
+    // The editor comes with it: the bundle declares its X11 UI.
+    EXPECT_TRUE (lv2->hasEditor());
+
     // Both add a bypass to the 55 of the table: LV2 hosting makes one of the "enabled" port.
     ASSERT_EQ (lv2->getParameters().size(), 56);
     ASSERT_EQ (vst3->getParameters().size(), 56);

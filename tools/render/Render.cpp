@@ -78,7 +78,7 @@ private:
 class GeneratedSource final : public Source
 {
 public:
-    GeneratedSource (const RenderOptions& options)
+    explicit GeneratedSource (const RenderOptions& options)
         : signal (options.signal)
         , frequency (options.frequency)
     {

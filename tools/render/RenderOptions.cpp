@@ -232,11 +232,11 @@ Other:
   -h, --help             this text
 
 Examples:
-  tavrelo-render drums.wav -o drums-band.wav --set hp_freq=300Hz --set lp_freq=3kHz \
-      --set hp_mode="24 dB/oct" --set lp_reso=40%
+  tavrelo-render drums.wav -o drums-band.wav --set hp_freq=300Hz --set hp_mode="24 dB/oct" \
+      --set lp_freq=3kHz --set lp_reso=40%
   tavrelo-render -o sweep.wav --signal noise --length 8 --bpm 128 \
       --set lfo1_sync=Tempo --set lfo1_mode="1 bar" --set lfo1T_lpf=-80 --set lp_freq=0.8
-  tavrelo-render loop.aiff -o loop-filtered.wav --state my-setting.xml --bpm 96 --time-sig 7/8
+  tavrelo-render drums.wav -o drums-stepped.wav --state my-setting.xml --bpm 96 --time-sig 7/8
 
 Exit status: 0 on success, 1 when the input, plug-in, state or a value fails, 2 for a
 malformed command line.
