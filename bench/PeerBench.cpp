@@ -23,12 +23,11 @@ struct Peer
     const char* filtering; // what it does, for the table
 };
 
-// Mono LV2 filters: two instances make a stereo pair.
+// Mono LV2 filters: two instances make a stereo pair. Packaged filters whose cleanup
+// crashes when JUCE's LV2 hosting replaces a never-activated instance in prepareToPlay
+// (swh's Butterworth and Chebyshev filters, fomp's ladders) cannot be measured this way.
 const Peer peers[] = {
-    { "swh Butterworth lowpass", "http://plugin.org.uk/swh-plugins/buttlow_iir", "12 dB/oct lowpass" },
-    { "swh Butterworth highpass", "http://plugin.org.uk/swh-plugins/butthigh_iir", "12 dB/oct highpass" },
     { "swh state variable filter", "http://plugin.org.uk/swh-plugins/svf", "12 dB/oct, resonant" },
-    { "fomp Moog ladder, 4 poles", "http://drobilla.net/plugins/fomp/mvclpf4", "24 dB/oct ladder" },
 };
 
 std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const char* uri, double rate, int block)
@@ -148,6 +147,7 @@ int main()
 
     for (const auto& peer : peers)
     {
+
         auto left = loadLv2 (peer.uri, benchRate, benchBlock);
         auto right = loadLv2 (peer.uri, benchRate, benchBlock);
 
