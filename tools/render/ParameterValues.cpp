@@ -10,7 +10,9 @@ namespace kestrin::render
 {
 namespace
 {
-// Fine enough that no text the plug-in shows is narrower than two steps.
+// Steps over the normalised range when looking for texts: every mode and nearly every number
+// shows over several of them; a number missed between two steps only loses one point of the
+// number line below.
 constexpr int searchSteps = 8000;
 constexpr int maxChoicesListed = 24;
 
