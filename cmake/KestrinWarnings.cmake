@@ -11,6 +11,9 @@ endfunction()
 # Lets a plain target that links a JUCE static library see the same module headers and
 # configuration macros the library was compiled with.
 function(kestrin_export_juce_configuration target)
-    target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    # Which plug-in formats this is and whether it is the shared code stay with the target:
+    # the format wrappers define those for themselves.
+    target_compile_definitions(${target} INTERFACE
+        $<FILTER:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,EXCLUDE,JucePlugin_Build_|JUCE_SHARED_CODE>)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
 endfunction()

@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Lets ccache reuse objects between checkouts in different folders.
+export CCACHE_BASEDIR="$root"
+
 bash scripts/install-deps.sh
 
 build=build/release

@@ -23,8 +23,9 @@ class RenderTool : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // CTest runs these in parallel processes: a unique name keeps their folders apart.
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tavrelo-render-test", "", false);
+                     .getChildFile ("tavrelo-render-test-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory());
     }
 
