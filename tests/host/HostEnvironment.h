@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../JuceTestEnvironment.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,4 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, host::Script
     return output;
 }
 
-// Keeps JUCE's message machinery alive for the whole test program.
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
 } // namespace kestrin::test
