@@ -24,6 +24,11 @@ void keepPhaseInRange (float& phase)
         phase = 0.0f;
 }
 
+float exponential (float exponent)
+{
+    return std::exp (exponent);
+}
+
 bool isRouted (float amount)
 {
     return amount < -targetDeadZone || amount > targetDeadZone;
@@ -79,12 +84,16 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
 
         if (sync == 1) // Wobbly
         {
-            wobbleRate[i] = std::exp ((base + 0.2297f) * speed * 5.7037826f - 4.6051702f) / (float) fs;
+            wobbleRate[i] =
+                wobbleSpeeds[i].Get ((base + 0.2297f) * speed * 5.7037826f - 4.6051702f, exponential) /
+                (float) fs;
             wobbleDepth[i] = 0.01f;
         }
         else if (sync == 2) // Drunk
         {
-            wobbleRate[i] = std::exp ((base + 0.3297f) * speed * 5.857933f - 4.6051702f) / (float) fs;
+            wobbleRate[i] =
+                wobbleSpeeds[i].Get ((base + 0.3297f) * speed * 5.857933f - 4.6051702f, exponential) /
+                (float) fs;
             wobbleDepth[i] = 0.12f;
         }
         else
@@ -211,7 +220,7 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
     if (hz == 0.0f)
         hz = freeSpeeds[(size_t) lfo].Get (
             settings.lfos[(size_t) lfo].speed * speedFactor * speedFactor * 6.9077554f - 3.912023f,
-            [] (float exponent) { return std::exp (exponent); });
+            exponential);
 
     s.amplitude = 1.0f;
     const auto shape = settings.lfos[(size_t) lfo].shape;
