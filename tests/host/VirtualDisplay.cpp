@@ -16,6 +16,12 @@ namespace
 // A loaded machine can take a few seconds to bring up an X server; a broken one never does.
 constexpr int startTimeoutMs = 20000;
 
+// Never :0 or the numbers near it. JUCE connects to ":0.0" when DISPLAY is unset, so the
+// headless test programs running in parallel would otherwise find this server, and lose their
+// connection when it stops. xvfb-run -a starts at 99; these stay clear of it too.
+constexpr int firstCandidate = 150;
+constexpr int candidateCount = 100;
+
 // Xvfb writes the display number and a newline once it accepts connections, or closes the
 // pipe when it gives up.
 std::string readDisplayNumber (int fd, std::string& error)
@@ -54,6 +60,22 @@ std::string readDisplayNumber (int fd, std::string& error)
 
 VirtualDisplay::VirtualDisplay (const std::string& server, const std::string& screen)
 {
+    for (int attempt = 0; attempt < candidateCount && ! IsRunning(); ++attempt)
+    {
+        stop();
+        const auto display = firstCandidate + (getpid() + attempt) % candidateCount;
+
+        if (access (("/tmp/.X" + std::to_string (display) + "-lock").c_str(), F_OK) != 0)
+            start (server, display, screen);
+    }
+
+    if (! IsRunning() && error.empty())
+        error = "no free display number for Xvfb";
+}
+
+void VirtualDisplay::start (const std::string& server, int display, const std::string& screen)
+{
+    error.clear();
     int fds[2];
 
     if (pipe (fds) != 0)
@@ -64,7 +86,8 @@ VirtualDisplay::VirtualDisplay (const std::string& server, const std::string& sc
 
     const auto writeEnd = std::to_string (fds[1]);
     std::vector<std::string> args{
-        server, "-displayfd", writeEnd, "-screen", "0", screen, "-nolisten", "tcp"
+        server, ":" + std::to_string (display), "-displayfd", writeEnd, "-screen", "0", screen, "-nolisten",
+        "tcp"
     };
 
     pid = fork();
@@ -96,6 +119,11 @@ VirtualDisplay::VirtualDisplay (const std::string& server, const std::string& sc
 
 VirtualDisplay::~VirtualDisplay()
 {
+    stop();
+}
+
+void VirtualDisplay::stop()
+{
     if (pid <= 0)
         return;
 
@@ -105,5 +133,7 @@ VirtualDisplay::~VirtualDisplay()
     while (waitpid (pid, &status, 0) < 0 && errno == EINTR)
     {
     }
+
+    pid = -1;
 }
 } // namespace kestrin::test

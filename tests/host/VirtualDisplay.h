@@ -6,8 +6,9 @@
 namespace kestrin::test
 {
 // An X server of the test's own (Xvfb): the window tests then need no desktop, and never meet
-// a desktop's window manager, scaling or colour depth. Xvfb picks a free display number itself
-// and writes it to a pipe, so test programs started in parallel never race for one.
+// a desktop's window manager, scaling or colour depth. It takes the first display number from
+// a range far above :0 that Xvfb can listen on; Xvfb reports it through a pipe once it accepts
+// connections.
 class VirtualDisplay
 {
 public:
@@ -24,6 +25,9 @@ public:
     const std::string& Error() const { return error; }
 
 private:
+    void start (const std::string& server, int display, const std::string& screen);
+    void stop();
+
     pid_t pid = -1;
     std::string name;
     std::string error;
