@@ -2,6 +2,7 @@
 // descriptive fields, in JUCE's binary XML container.
 #include "AudioProcessorKestrin.h"
 #include "NumberText.h"
+#include "SafeXmlText.h"
 
 #include <cmath>
 #include <ctime>
@@ -24,16 +25,18 @@ String utcTimestamp()
     std::strftime (text, sizeof (text), "%FT%TZ", &utc);
     return text;
 }
-// JUCE's XML parser runs past the end of text that is not valid UTF-8, so a chunk whose
-// text is not is unreadable before it gets near the parser.
-bool hasValidText (const void* data, int sizeInBytes)
+// A chunk whose text JUCE's parser can't be trusted with is as unreadable as one whose text
+// is cut short.
+bool isReadableText (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
         return false;
 
     const auto length = (int) ByteOrder::littleEndianInt (addBytesToPointer (data, 4));
     const auto textBytes = std::min (sizeInBytes - 8, length);
-    return textBytes > 0 && CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, textBytes);
+
+    return textBytes > 0 &&
+           kestrin::IsSafeXmlText ({ static_cast<const char*> (data) + 8, (size_t) textBytes });
 }
 
 // The host's rate without its fraction; a rate no host could mean is written as 0.
@@ -98,7 +101,7 @@ void AudioProcessorKestrin::getStateInformation (MemoryBlock& destData)
 
 void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto settings = hasValidText (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    if (auto settings = isReadableText (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
         settings != nullptr && settings->hasTagName (stateTag))
     {
         for (auto* parameter : getParameters())

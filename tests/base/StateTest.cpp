@@ -226,6 +226,18 @@ TEST_F (StateTest, RejectedChunksChangeNothingButRequestAnUpdate)
         EXPECT_EQ (valuesOf (*processor), values) << name;
     }
 
+    // Texts on which JUCE's parser never returns: entities of a document type that loop or
+    // name themselves, and a processing instruction followed by text inside an element.
+    for (const auto* text : {
+             "<!DOCTYPE settings [<!ENTITY a \"xx;y&b\">]><settings hp_freq=\"&a;\"/>",
+             "<!DOCTYPE settings [<!ENTITY a \"&&a;\">]><settings hp_freq=\"&a;\"/>",
+             "<?xml version=\"1.0\"?><settings hp_freq=\"0.9\"><?x?>text</settings>",
+         })
+    {
+        load (*processor, chunkOf (text));
+        EXPECT_EQ (valuesOf (*processor), values) << text;
+    }
+
     processor->setStateInformation (nullptr, 0);
     processor->setStateInformation (nullptr, 100);
     EXPECT_EQ (valuesOf (*processor), values);

@@ -105,6 +105,8 @@ TEST_F (RenderTool, ErrorsAreOneLineAndLeaveTheOutputAlone)
 {
     file ("noise.wav").replaceWithText ("not audio");
     file ("garbage.state").replaceWithText ("<other/>");
+    // JUCE's parser would never return from this one.
+    file ("endless.xml").replaceWithText ("<settings hp_freq=\"0.5\"><?x?>text</settings>");
     file ("empty.vst3").createDirectory();
 
     struct Case
@@ -136,6 +138,9 @@ TEST_F (RenderTool, ErrorsAreOneLineAndLeaveTheOutputAlone)
         { { "-o", "@out.wav", "--set", "hp_mode=36 dB/oct" }, 1, "(one of: bypass, 6 dB/oct, 12 dB/oct" },
         { { "-o", "@out.wav", "--state", "@missing.state" }, 1, "state file not found" },
         { { "-o", "@out.wav", "--state", "@garbage.state" },
+          1,
+          "neither a saved chunk nor <settings .../> XML" },
+        { { "-o", "@out.wav", "--state", "@endless.xml" },
           1,
           "neither a saved chunk nor <settings .../> XML" },
         { { "-o", "@out.wav", "--plugin", "@nothing.vst3" }, 1, "plug-in not found", false },

@@ -1,6 +1,7 @@
 #include "StateFile.h"
 
 #include "RenderError.h"
+#include "SafeXmlText.h"
 
 namespace kestrin::render
 {
@@ -15,6 +16,26 @@ bool startsWithChunkMagic (const juce::MemoryBlock& data)
 {
     return data.getSize() >= 8 && juce::ByteOrder::littleEndianInt (data.getData()) == chunkMagic;
 }
+
+// The XML of a chunk or a file, or nothing where JUCE's parser could not be trusted with it.
+std::unique_ptr<juce::XmlElement> parseSettings (const juce::MemoryBlock& data)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+
+    if (startsWithChunkMagic (data))
+    {
+        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+        if (! kestrin::IsSafeXmlText ({ bytes + 8, std::min (data.getSize() - 8, length) }))
+            return nullptr;
+
+        return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    }
+
+    if (! kestrin::IsSafeXmlText ({ bytes, data.getSize() }))
+        return nullptr;
+
+    return juce::XmlDocument::parse (data.toString());
+}
 } // namespace
 
 juce::MemoryBlock ReadStateFile (const juce::File& file)
@@ -28,17 +49,16 @@ juce::MemoryBlock ReadStateFile (const juce::File& file)
     if (! file.loadFileAsData (data))
         throw failure ("cannot read the state file " + path);
 
+    const auto settings = parseSettings (data);
+
     if (startsWithChunkMagic (data))
     {
-        const auto settings = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-
         if (settings == nullptr || ! settings->hasTagName (settingsTag))
             throw failure ("the state file " + path + " holds no <settings> element in its chunk");
 
         return data;
     }
 
-    const auto settings = juce::XmlDocument::parse (data.toString());
     if (settings == nullptr || ! settings->hasTagName (settingsTag))
         throw failure ("the state file " + path + " is neither a saved chunk nor <settings .../> XML");
 

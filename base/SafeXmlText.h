@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace kestrin
+{
+// Whether JUCE's XML parser can be trusted with this text. It cannot with three kinds that no
+// saved state of ours contains, and that a hostile or damaged chunk or file may:
+// - text that is not valid UTF-8, which leads it past the end of its input;
+// - a document type declaration, whose entities it expands without limit (one that names
+//   itself recurses until the stack runs out, some others loop forever);
+// - a processing instruction anywhere but at the very start, which it skips and then reads
+//   again, forever, when text follows inside an element.
+// The parser sees the text up to its first zero byte; so does this check.
+bool IsSafeXmlText (std::string_view text);
+} // namespace kestrin
