@@ -1,34 +1,175 @@
-// Our VST3 beside packaged LV2 filters, all loaded through the same JUCE hosting code and fed
-// the same noise at 48 kHz in 256-sample blocks. Prints ns per stereo frame for each, our
-// ratios to them, and our real-time factor at common rates and block sizes.
+// Our VST3 beside packaged LV2 filters, fed the same noise at 48 kHz in 256-sample blocks.
+// Our VST3 and one peer run through the same JUCE hosting code; JUCE's LV2 hosting can't run
+// the other peers (see Lv2DirectPlugin.h), so they run through lilv with every port connected,
+// and the peer measured both ways shows what the hosting itself costs. Prints ns per stereo
+// frame for each, our ratios to them, and our real-time factor at common rates and blocks.
+#include "Lv2DirectPlugin.h"
 #include "PluginHost.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+using kestrin::bench::Lv2DirectPlugin;
 
 constexpr double benchRate = 48000.0;
 constexpr int benchBlock = 256;
+constexpr double benchSeconds = 20.0;
 
-struct Peer
+constexpr auto svfUri = "http://plugin.org.uk/swh-plugins/svf";
+constexpr float svfLowpass = 1.0f; // filt_type: 0 off, 1 low pass, ...
+
+// Mono LV2 filters run through lilv: one chain per channel makes a stereo pair.
+struct LilvPeer
 {
     const char* label;
-    const char* uri;
+    std::vector<const char*> chain; // URIs, in series
+    std::map<std::string, float> controls;
     const char* filtering; // what it does, for the table
+    bool modulated;        // its cutoff moves, so it is set against our modulated chain
 };
 
-// Mono LV2 filters: two instances make a stereo pair. Packaged filters whose cleanup
-// crashes when JUCE's LV2 hosting replaces a never-activated instance in prepareToPlay
-// (swh's Butterworth and Chebyshev filters, fomp's ladders) cannot be measured this way.
-const Peer peers[] = {
-    { "swh state variable filter", "http://plugin.org.uk/swh-plugins/svf", "12 dB/oct, resonant" },
+const LilvPeer lilvPeers[] = {
+    { "swh state variable filter (lilv)",
+      { svfUri },
+      { { "filt_type", svfLowpass } },
+      "12 dB/oct LP, resonant",
+      false },
+    { "swh Butterworth HP + LP (lilv)",
+      { "http://plugin.org.uk/swh-plugins/butthigh_iir", "http://plugin.org.uk/swh-plugins/buttlow_iir" },
+      { { "cutoff", 0.01f } },
+      "12 dB/oct HP + 12 dB/oct LP",
+      false },
+    { "fomp Moog ladder, 4-pole (lilv)",
+      { "http://drobilla.net/plugins/fomp/mvclpf4" },
+      { { "freq", 0.02f }, { "res", 0.5f }, { "exp_fm_gain", 1.0f } },
+      "24 dB/oct LP ladder, cutoff swept by CV",
+      true },
 };
+
+// Times `process` on the same noise, block after block, and returns the median over a few runs
+// in ns per stereo frame. `between` runs after each block, outside the timing.
+double nsPerStereoFrame (const std::function<void (juce::AudioBuffer<float>&)>& process,
+                         const std::function<void()>& between, double rate, int block, double seconds)
+{
+    juce::AudioBuffer<float> noise (2, block), buffer (2, block);
+    std::mt19937 random (42);
+    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < block; ++i)
+            noise.setSample (c, i, uniform (random));
+
+    const auto blocks = std::max (1, (int) (seconds * rate / block));
+    std::vector<double> runs;
+
+    for (int run = 0; run < 5; ++run)
+    {
+        std::chrono::nanoseconds busy{ 0 };
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.makeCopyOf (noise, true);
+            const auto start = Clock::now();
+            process (buffer);
+            busy += Clock::now() - start;
+            between();
+        }
+
+        runs.push_back ((double) busy.count() / ((double) blocks * block));
+    }
+
+    std::sort (runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// JUCE-hosted instances: one stereo instance, or two mono ones making a pair.
+double nsPerStereoFrame (const std::vector<juce::AudioPluginInstance*>& instances, double rate, int block,
+                         double seconds)
+{
+    kestrin::host::ScriptedPlayHead head = kestrin::host::ScriptedPlayHead::Playing (0.0, 120.0);
+    std::vector<juce::AudioBuffer<float>> mono (instances.size(), juce::AudioBuffer<float> (1, block));
+    juce::MidiBuffer midi;
+
+    for (auto* instance : instances)
+    {
+        instance->prepareToPlay (rate, block);
+        instance->setPlayHead (&head);
+    }
+
+    const auto ns = nsPerStereoFrame (
+        [&] (juce::AudioBuffer<float>& stereo)
+        {
+            if (instances.size() == 1)
+            {
+                instances[0]->processBlock (stereo, midi);
+                return;
+            }
+
+            for (size_t i = 0; i < instances.size(); ++i)
+            {
+                mono[i].copyFrom (0, 0, stereo, (int) i, 0, block);
+                instances[i]->processBlock (mono[i], midi);
+                stereo.copyFrom ((int) i, 0, mono[i], 0, 0, block);
+            }
+        },
+        [&] { head.Advance (block, rate); }, rate, block, seconds);
+
+    for (auto* instance : instances)
+        instance->releaseResources();
+    return ns;
+}
+
+// A lilv-hosted peer, or a negative time when it isn't installed.
+double nsPerStereoFrame (LilvWorld& world, const LilvPeer& peer)
+{
+    std::vector<std::unique_ptr<Lv2DirectPlugin>> channels[2];
+
+    for (auto& chain : channels)
+    {
+        for (const auto* uri : peer.chain)
+        {
+            chain.push_back (
+                std::make_unique<Lv2DirectPlugin> (world, uri, benchRate, benchBlock, peer.controls));
+            if (! chain.back()->Loaded())
+                return -1.0;
+        }
+    }
+
+    // A 4 Hz sine on the CV inputs of a modulated peer: a sweep of an octave either way.
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+    constexpr auto step = twoPi * 4.0 / benchRate;
+    double phase = 0.0;
+
+    const auto fillCv = [&]
+    {
+        for (int i = 0; i < benchBlock; ++i)
+        {
+            const auto value = peer.modulated ? (float) std::sin (phase + step * i) : 0.0f;
+            for (auto& chain : channels)
+                for (auto& plugin : chain)
+                    plugin->CvInput()[i] = value;
+        }
+
+        phase = std::fmod (phase + step * benchBlock, twoPi);
+    };
+    fillCv();
+
+    return nsPerStereoFrame (
+        [&] (juce::AudioBuffer<float>& stereo)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (auto& plugin : channels[c])
+                    plugin->Process (stereo.getWritePointer (c), benchBlock);
+        },
+        fillCv, benchRate, benchBlock, benchSeconds);
+}
 
 std::unique_ptr<juce::AudioPluginInstance> loadLv2 (const char* uri, double rate, int block)
 {
@@ -73,55 +214,33 @@ void configureModulated (juce::AudioPluginInstance& plugin)
     p[24]->setValueNotifyingHost (3.0f / 9.0f); // LFO 2: tempo-locked
 }
 
-// Median over a few runs of the time to process `seconds` of noise, in ns per stereo frame.
-double nsPerStereoFrame (std::vector<juce::AudioPluginInstance*> instances, double rate, int block,
-                         double seconds)
+// The swh state variable filter through JUCE's LV2 hosting, set to low pass like its lilv run.
+double svfThroughJuce()
 {
-    const auto channels = instances.size() == 1 ? 2 : 1;
-    for (auto* instance : instances)
-        instance->prepareToPlay (rate, block);
+    auto left = loadLv2 (svfUri, benchRate, benchBlock);
+    auto right = loadLv2 (svfUri, benchRate, benchBlock);
+    if (left == nullptr || right == nullptr)
+        return -1.0;
 
-    kestrin::host::ScriptedPlayHead head = kestrin::host::ScriptedPlayHead::Playing (0.0, 120.0);
-    for (auto* instance : instances)
-        instance->setPlayHead (&head);
+    for (auto* instance : { left.get(), right.get() })
+        for (auto* parameter : instance->getParameters())
+            if (parameter->getName (100) == "Filter type")
+                parameter->setValueNotifyingHost (svfLowpass / 5.0f);
 
-    std::vector<juce::AudioBuffer<float>> buffers (instances.size(),
-                                                   juce::AudioBuffer<float> (channels, block));
-    juce::AudioBuffer<float> noise (channels, block);
-    std::mt19937 random (42);
-    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < block; ++i)
-            noise.setSample (c, i, uniform (random));
+    return nsPerStereoFrame ({ left.get(), right.get() }, benchRate, benchBlock, benchSeconds);
+}
 
-    juce::MidiBuffer midi;
-    const auto blocks = std::max (1, (int) (seconds * rate / block));
-    std::vector<double> runs;
-
-    for (int run = 0; run < 5; ++run)
+void printPeerRow (const char* label, const char* filtering, double theirs, double ourStatic,
+                   double ourModulated, bool modulated)
+{
+    if (theirs < 0.0)
     {
-        std::chrono::nanoseconds busy{ 0 };
-
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (auto& buffer : buffers)
-                buffer.makeCopyOf (noise, true);
-
-            const auto start = Clock::now();
-            for (size_t i = 0; i < instances.size(); ++i)
-                instances[i]->processBlock (buffers[i], midi);
-            busy += Clock::now() - start;
-
-            head.Advance (block, rate);
-        }
-
-        runs.push_back ((double) busy.count() / ((double) blocks * block));
+        std::printf ("| %s | %s | not installed | |\n", label, filtering);
+        return;
     }
 
-    std::sort (runs.begin(), runs.end());
-    for (auto* instance : instances)
-        instance->releaseResources();
-    return runs[runs.size() / 2];
+    std::printf ("| %s | %s | %.1f | %.2f (%s) |\n", label, filtering, theirs,
+                 (modulated ? ourModulated : ourStatic) / theirs, modulated ? "modulated" : "static");
 }
 } // namespace
 
@@ -134,9 +253,9 @@ int main()
         return 1;
 
     configureStatic (*ours);
-    const auto ourStatic = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, 4.0);
+    const auto ourStatic = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
     configureModulated (*ours);
-    const auto ourModulated = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, 4.0);
+    const auto ourModulated = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
 
     std::printf ("Noise at 48 kHz in 256-sample blocks, ns per stereo frame (median of 5 runs)\n\n");
     std::printf ("| plug-in | filtering | ns/frame | ours / it |\n|---|---|---|---|\n");
@@ -144,25 +263,13 @@ int main()
                  ourStatic);
     std::printf ("| Kestrin Tavrelo Filter, modulated | the same, redesigned every sample | %.1f | |\n",
                  ourModulated);
+    printPeerRow ("swh state variable filter (JUCE)", "12 dB/oct LP, resonant", svfThroughJuce(), ourStatic,
+                  ourModulated, false);
 
-    for (const auto& peer : peers)
-    {
-
-        auto left = loadLv2 (peer.uri, benchRate, benchBlock);
-        auto right = loadLv2 (peer.uri, benchRate, benchBlock);
-
-        if (left == nullptr || right == nullptr)
-        {
-            std::printf ("| %s | %s | not installed | |\n", peer.label, peer.filtering);
-            continue;
-        }
-
-        const auto theirs = nsPerStereoFrame ({ left.get(), right.get() }, benchRate, benchBlock, 4.0);
-        const auto isLadder = std::string (peer.uri).find ("mvclpf") != std::string::npos;
-        const auto mine = isLadder ? ourModulated : ourStatic;
-        std::printf ("| %s | %s | %.1f | %.2f (%s) |\n", peer.label, peer.filtering, theirs, mine / theirs,
-                     isLadder ? "modulated" : "static");
-    }
+    const kestrin::bench::Lv2World lv2;
+    for (const auto& peer : lilvPeers)
+        printPeerRow (peer.label, peer.filtering, nsPerStereoFrame (*lv2.world, peer), ourStatic,
+                      ourModulated, peer.modulated);
 
     std::printf ("\nReal-time factor of the modulated chain (audio time / processing time)\n\n");
     std::printf ("| rate | block 32 | block 512 |\n|---|---|---|\n");
