@@ -45,7 +45,8 @@ Lv2DirectPlugin::Lv2DirectPlugin (LilvWorld& world, const std::string& uri, doub
         return;
 
     const Node audioPort (world, LILV_URI_AUDIO_PORT), controlPort (world, LILV_URI_CONTROL_PORT),
-        cvPort (world, LILV_URI_CV_PORT), inputPort (world, LILV_URI_INPUT_PORT);
+        cvPort (world, LILV_URI_CV_PORT), inputPort (world, LILV_URI_INPUT_PORT),
+        boundsInSampleRates (world, LV2_CORE__sampleRate);
 
     const auto ports = lilv_plugin_get_num_ports (plugin);
     std::vector<float> minimum (ports), maximum (ports), defaults (ports);
@@ -76,6 +77,12 @@ Lv2DirectPlugin::Lv2DirectPlugin (LilvWorld& world, const std::string& uri, doub
         {
             const std::string symbol = lilv_node_as_string (lilv_port_get_symbol (plugin, port));
             auto value = std::isnan (defaults[index]) ? 0.0f : defaults[index];
+
+            if (lilv_port_has_property (plugin, port, boundsInSampleRates.node))
+            {
+                minimum[index] *= (float) sampleRate;
+                maximum[index] *= (float) sampleRate;
+            }
 
             if (const auto given = controls.find (symbol); given != controls.end())
                 value = given->second;

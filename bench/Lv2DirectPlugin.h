@@ -10,8 +10,9 @@
 namespace kestrin::bench
 {
 // A mono LV2 plug-in run through lilv with every port connected: audio in and out, control
-// inputs at their defaults (or the values given by symbol), control outputs to scratch, and CV
-// inputs to a buffer the caller fills. JUCE's LV2 hosting leaves CV inputs unconnected, which
+// inputs at their defaults or the values given by symbol (within their bounds, in Hz where
+// the bounds are fractions of the sample rate), control outputs to scratch, and CV inputs to
+// a buffer the caller fills. JUCE's LV2 hosting leaves CV inputs unconnected, which
 // crashes plug-ins that read them, and replaces a never-activated instance in a way some
 // plug-ins' clean-up does not survive; this host has neither problem.
 class Lv2DirectPlugin

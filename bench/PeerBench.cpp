@@ -26,7 +26,8 @@ constexpr double benchSeconds = 20.0;
 constexpr auto svfUri = "http://plugin.org.uk/swh-plugins/svf";
 constexpr float svfLowpass = 1.0f; // filt_type: 0 off, 1 low pass, ...
 
-// Mono LV2 filters run through lilv: one chain per channel makes a stereo pair.
+// Mono LV2 filters run through lilv: one chain per channel makes a stereo pair. Controls left
+// out keep their defaults; note fomp's ladders default to no poles at all.
 struct LilvPeer
 {
     const char* label;
@@ -44,12 +45,12 @@ const LilvPeer lilvPeers[] = {
       false },
     { "swh Butterworth HP + LP (lilv)",
       { "http://plugin.org.uk/swh-plugins/butthigh_iir", "http://plugin.org.uk/swh-plugins/buttlow_iir" },
-      { { "cutoff", 0.01f } },
+      { { "cutoff", 1000.0f } }, // Hz, both filters
       "12 dB/oct HP + 12 dB/oct LP",
       false },
     { "fomp Moog ladder, 4-pole (lilv)",
       { "http://drobilla.net/plugins/fomp/mvclpf4" },
-      { { "freq", 0.02f }, { "res", 0.5f }, { "exp_fm_gain", 1.0f } },
+      { { "freq", 1000.0f }, { "res", 0.5f }, { "exp_fm_gain", 1.0f }, { "poles", 4.0f } },
       "24 dB/oct LP ladder, cutoff swept by CV",
       true },
 };
