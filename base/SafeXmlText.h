@@ -9,8 +9,8 @@ namespace kestrin
 // - text that is not valid UTF-8, which leads it past the end of its input;
 // - a document type declaration, whose entities it expands without limit (one that names
 //   itself recurses until the stack runs out, some others loop forever);
-// - a processing instruction anywhere but at the very start, which it skips and then reads
-//   again, forever, when text follows inside an element.
+// - a processing instruction anywhere but at the start (the declaration), which it skips and
+//   then reads again, forever, when text follows inside an element.
 // The parser sees the text up to its first zero byte; so does this check.
 bool IsSafeXmlText (std::string_view text);
 } // namespace kestrin

@@ -282,8 +282,11 @@ TEST_F (RenderTool, StateFileRendersAsTheSameSettingsGivenOneByOne)
         byParameter.addArray ({ "--set", juce::String (id) + "=" + value });
     }
 
-    // The XML as a file, and the binary chunk a host stores.
+    // The XML as a file (also as an editor may save it, after a byte order mark and a blank
+    // line), and the binary chunk a host stores.
     ASSERT_TRUE (settings.writeTo (file ("setting.xml")));
+    const auto withMark = "\xEF\xBB\xBF\n" + settings.toString().toStdString();
+    ASSERT_TRUE (file ("setting-bom.xml").replaceWithData (withMark.data(), withMark.size()));
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (settings, chunk);
     ASSERT_TRUE (file ("setting.state").replaceWithData (chunk.getData(), chunk.getSize()));
@@ -294,7 +297,7 @@ TEST_F (RenderTool, StateFileRendersAsTheSameSettingsGivenOneByOne)
     ASSERT_EQ (run (byParameter).exitCode, 0);
     const auto expected = audio ("set.wav");
 
-    for (const auto* state : { "setting.xml", "setting.state" })
+    for (const auto* state : { "setting.xml", "setting-bom.xml", "setting.state" })
     {
         juce::StringArray arguments{ "-o", "@from-state.wav", "--state", juce::String ("@") + state };
         arguments.addArray (transport);

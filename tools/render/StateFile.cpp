@@ -34,7 +34,9 @@ std::unique_ptr<juce::XmlElement> parseSettings (const juce::MemoryBlock& data)
     if (! kestrin::IsSafeXmlText ({ bytes, data.getSize() }))
         return nullptr;
 
-    return juce::XmlDocument::parse (data.toString());
+    // Unlike MemoryBlock::toString, this drops a byte order mark, which the parser would refuse.
+    return juce::XmlDocument::parse (
+        juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 } // namespace
 
