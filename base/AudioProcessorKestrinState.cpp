@@ -25,19 +25,6 @@ String utcTimestamp()
     std::strftime (text, sizeof (text), "%FT%TZ", &utc);
     return text;
 }
-// A chunk whose text JUCE's parser can't be trusted with is as unreadable as one whose text
-// is cut short.
-bool isReadableText (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 8)
-        return false;
-
-    const auto length = (int) ByteOrder::littleEndianInt (addBytesToPointer (data, 4));
-    const auto textBytes = std::min (sizeInBytes - 8, length);
-
-    return textBytes > 0 &&
-           kestrin::IsSafeXmlText ({ static_cast<const char*> (data) + 8, (size_t) textBytes });
-}
 
 // The host's rate without its fraction; a rate no host could mean is written as 0.
 int64 wholeSampleRate (double rate)
@@ -101,7 +88,7 @@ void AudioProcessorKestrin::getStateInformation (MemoryBlock& destData)
 
 void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto settings = isReadableText (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    if (auto settings = kestrin::XmlFromSafeBinary (data, sizeInBytes);
         settings != nullptr && settings->hasTagName (stateTag))
     {
         for (auto* parameter : getParameters())

@@ -1,6 +1,6 @@
 #include "SafeXmlText.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 
@@ -18,5 +18,20 @@ bool IsSafeXmlText (std::string_view text)
     return juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()) &&
            text.find ("<!DOCTYPE") == std::string_view::npos &&
            text.find ("<?", declaration + 1) == std::string_view::npos;
+}
+
+std::unique_ptr<juce::XmlElement> XmlFromSafeBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return nullptr;
+
+    // The text exactly as getXmlFromBinary hands it to the parser.
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textBytes = std::min (sizeInBytes - 8, length);
+
+    if (textBytes <= 0 || ! IsSafeXmlText ({ static_cast<const char*> (data) + 8, (size_t) textBytes }))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
 }
 } // namespace kestrin

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <memory>
 #include <string_view>
 
 namespace kestrin
@@ -13,4 +16,8 @@ namespace kestrin
 //   then reads again, forever, when text follows inside an element.
 // The parser sees the text up to its first zero byte; so does this check.
 bool IsSafeXmlText (std::string_view text);
+
+// AudioProcessor::getXmlFromBinary for chunks from outside: null, as for a chunk cut short,
+// where the text in the container is one the parser can't be trusted with.
+std::unique_ptr<juce::XmlElement> XmlFromSafeBinary (const void* data, int sizeInBytes);
 } // namespace kestrin

@@ -23,13 +23,7 @@ std::unique_ptr<juce::XmlElement> parseSettings (const juce::MemoryBlock& data)
     const auto* bytes = static_cast<const char*> (data.getData());
 
     if (startsWithChunkMagic (data))
-    {
-        const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-        if (! kestrin::IsSafeXmlText ({ bytes + 8, std::min (data.getSize() - 8, length) }))
-            return nullptr;
-
-        return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-    }
+        return kestrin::XmlFromSafeBinary (data.getData(), (int) data.getSize());
 
     if (! kestrin::IsSafeXmlText ({ bytes, data.getSize() }))
         return nullptr;
