@@ -1,5 +1,6 @@
 // Cost per stereo frame of the plug-in's chains, against a hand-written floor. Run it in
 // Release; the ratios at the end are the figures to compare, not the absolute times.
+#include "ChainSettings.h"
 #include "HandWrittenChain.h"
 #include "ScriptedPlayHead.h"
 #include "plugin/PluginProcessor.h"
@@ -33,28 +34,11 @@ void setParameter (MainAudioProcessor& p, const char* id, float value)
             ranged->setValueNotifyingHost (value);
 }
 
-// Both filters at 48 dB/oct with their resonance peaks on.
-void configureStaticChain (MainAudioProcessor& p)
+template <size_t count>
+void apply (MainAudioProcessor& p, const kestrin::bench::ChainSetting (&settings)[count])
 {
-    setParameter (p, "hp_mode", 4.0f / 9.0f);
-    setParameter (p, "lp_mode", 4.0f / 9.0f);
-    setParameter (p, "hp_freq", 0.3f);
-    setParameter (p, "lp_freq", 0.7f);
-    setParameter (p, "hp_reso", 0.6f);
-    setParameter (p, "lp_reso", 0.6f);
-}
-
-// Both LFOs to every target and each other, several steps set: an update every sample.
-void routeEverything (MainAudioProcessor& p)
-{
-    for (const auto* target : { "lfo1T_hpf", "lfo1T_lpf", "lfo1T_hpr", "lfo1T_lpr", "lfo1T_lfo2", "lfo2T_hpf",
-                                "lfo2T_lpf", "lfo2T_hpr", "lfo2T_lpr", "lfo2T_lfo1" })
-        setParameter (p, target, 0.6f);
-
-    setParameter (p, "lfo1_shape", 0.0f); // sine
-    setParameter (p, "lfo2_sync", 3.0f / 9.0f);
-    for (const auto* step : { "seq1_hpf", "seq2_lpf", "seq4_hpf", "seq7_lpf" })
-        setParameter (p, step, 0.7f);
+    for (const auto& [id, value] : settings)
+        setParameter (p, id, value);
 }
 
 void runProcessor (benchmark::State& state, bool modulated)
@@ -62,9 +46,9 @@ void runProcessor (benchmark::State& state, bool modulated)
     MainAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (rate, blockSize);
     processor.prepareToPlay (rate, blockSize);
-    configureStaticChain (processor);
+    apply (processor, kestrin::bench::staticChain);
     if (modulated)
-        routeEverything (processor);
+        apply (processor, kestrin::bench::modulation);
 
     auto head = kestrin::host::ScriptedPlayHead::Playing (0.0, 120.0);
     processor.setPlayHead (&head);

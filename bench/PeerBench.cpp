@@ -3,6 +3,8 @@
 // the other peers (see Lv2DirectPlugin.h), so they run through lilv with every port connected,
 // and the peer measured both ways shows what the hosting itself costs. Prints ns per stereo
 // frame for each, our ratios to them, and our real-time factor at common rates and blocks.
+#include "ChainSettings.h"
+#include "HostedParameter.h"
 #include "Lv2DirectPlugin.h"
 #include "PluginHost.h"
 
@@ -192,27 +194,12 @@ std::unique_ptr<juce::AudioPluginInstance> loadOurs (double rate, int block)
     return plugin;
 }
 
-// Both filters at 48 dB/oct with their resonance peaks: the static chain.
-void configureStatic (juce::AudioPluginInstance& plugin)
+template <size_t count>
+void apply (juce::AudioPluginInstance& plugin, const kestrin::bench::ChainSetting (&settings)[count])
 {
-    auto& p = plugin.getParameters();
-    const std::pair<int, float> settings[] = { { 0, 0.3f }, { 1, 0.6f }, { 2, 4.0f / 9.0f },
-                                               { 3, 0.7f }, { 4, 0.6f }, { 5, 4.0f / 9.0f } };
-    for (const auto& [index, value] : settings)
-        p[index]->setValueNotifyingHost (value);
-}
-
-// Both LFOs to every target and each other, four steps set: an update on every sample.
-void configureModulated (juce::AudioPluginInstance& plugin)
-{
-    configureStatic (plugin);
-    auto& p = plugin.getParameters();
-    for (const auto index : { 14, 15, 16, 17, 18, 25, 26, 27, 28, 29 })
-        p[index]->setValueNotifyingHost (0.6f);
-    for (const auto index : { 35, 38, 41, 48 })
-        p[index]->setValueNotifyingHost (0.7f);
-    p[11]->setValueNotifyingHost (0.0f);        // LFO 1: sine
-    p[24]->setValueNotifyingHost (3.0f / 9.0f); // LFO 2: tempo-locked
+    for (const auto& [id, value] : settings)
+        if (auto* parameter = kestrin::host::FindParameter (plugin, id))
+            parameter->setValueNotifyingHost (value);
 }
 
 // The swh state variable filter through JUCE's LV2 hosting, set to low pass like its lilv run.
@@ -253,9 +240,9 @@ int main()
     if (ours == nullptr)
         return 1;
 
-    configureStatic (*ours);
+    apply (*ours, kestrin::bench::staticChain);
     const auto ourStatic = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
-    configureModulated (*ours);
+    apply (*ours, kestrin::bench::modulation);
     const auto ourModulated = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
 
     std::printf ("Noise at 48 kHz in 256-sample blocks, ns per stereo frame (median of 5 runs)\n\n");

@@ -1,6 +1,7 @@
 // The LV2 bundle as LV2 hosts see it: its metadata through lilv's own reader, and the plug-in
 // loaded through JUCE's LV2 hosting, compared with the VST3 built from the same code.
 #include "HostEnvironment.h"
+#include "HostedParameter.h"
 
 #include <cmath>
 
@@ -47,19 +48,14 @@ juce::String run (const juce::StringArray& command)
     return output;
 }
 
-// The parameter a host addresses by the identifier of the parameter table: LV2 hosting names
-// it by its URI, VST3 by the number JUCE's VST3 client derives from the identifier.
+// The parameter a host addresses by the identifier of the parameter table, or a failure.
 juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
-    const auto vst3Id = juce::String ((int) ((juce::uint32) id.hashCode() & 0x7fffffffu));
+    auto* found = kestrin::host::FindParameter (plugin, id);
+    if (found == nullptr)
+        ADD_FAILURE() << "no parameter " << id;
 
-    for (auto* candidate : plugin.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (candidate))
-            if (const auto name = hosted->getParameterID(); name == vst3Id || name == lv2Prefix() + id)
-                return candidate;
-
-    ADD_FAILURE() << "no parameter " << id;
-    return nullptr;
+    return found;
 }
 
 struct Setting

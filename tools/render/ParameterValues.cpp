@@ -1,5 +1,6 @@
 #include "ParameterValues.h"
 
+#include "HostedParameter.h"
 #include "RenderError.h"
 
 #include <cmath>
@@ -167,21 +168,10 @@ ParameterValues::ParameterValues (juce::AudioPluginInstance& pluginIn, juce::Str
 {
 }
 
-juce::String ParameterValues::Vst3ParameterId (const juce::String& identifier)
-{
-    return juce::String ((int) ((juce::uint32) identifier.hashCode() & 0x7fffffffu));
-}
-
 juce::String ParameterValues::IdentifierOf (const juce::AudioProcessorParameter& parameter) const
 {
-    const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (&parameter);
-    if (hosted == nullptr)
-        return {};
-
-    const auto hostId = hosted->getParameterID();
     for (const auto& identifier : identifiers)
-        if (hostId == identifier || hostId == Vst3ParameterId (identifier) ||
-            hostId.endsWith (":" + identifier))
+        if (host::HasIdentifier (parameter, identifier))
             return identifier;
 
     return {};

@@ -23,9 +23,6 @@ public:
     // The string identifier of a hosted parameter, or empty when the plug-in does not save it.
     juce::String IdentifierOf (const juce::AudioProcessorParameter& parameter) const;
 
-    // How JUCE's VST3 client numbers a parameter with a string identifier.
-    static juce::String Vst3ParameterId (const juce::String& identifier);
-
 private:
     juce::AudioPluginInstance& plugin;
     juce::StringArray identifiers;
