@@ -14,17 +14,15 @@ HandWrittenChain::HandWrittenChain (double fs, double highpassHz, double lowpass
     for (int filter = 0; filter < 2; ++filter)
     {
         const auto highpass = filter == 0;
-        const auto a = std::tan (pi * (highpass ? highpassHz : lowpassHz) / fs);
+        const auto g = std::tan (pi * (highpass ? highpassHz : lowpassHz) / fs);
 
         for (int i = 0; i < 4; ++i)
         {
-            const auto r = std::sin (pi * (2.0 * i + 1.0) / 16.0);
-            const auto s = a * a + 2.0 * a * r + 1.0;
             auto& section = sections[(size_t) (filter * 4 + i)];
-            section.gain = highpass ? 1.0 / s : a * a / s;
-            section.d1 = 2.0 * (1.0 - a * a) / s;
-            section.d2 = -(a * a - 2.0 * a * r + 1.0) / s;
-            section.k = highpass ? -2.0 : 2.0;
+            section.k = 2.0 * std::sin (pi * (2.0 * i + 1.0) / 16.0);
+            section.a1 = 1.0 / (1.0 + g * (g + section.k));
+            section.a2 = g * section.a1;
+            section.a3 = g * section.a2;
         }
 
         const auto w = 2.0 * pi * (highpass ? highpassHz : 0.9 * lowpassHz) / fs;
@@ -38,15 +36,17 @@ HandWrittenChain::HandWrittenChain (double fs, double highpassHz, double lowpass
 
 double HandWrittenChain::processChannel (double x, ChannelState& s) const
 {
-    const auto runSections = [&] (size_t first)
+    const auto runSections = [&] (size_t first, bool highpass)
     {
         for (auto i = first; i < first + 4; ++i)
         {
             const auto& c = sections[i];
-            const auto w0 = x + c.d1 * s.w1[i] + c.d2 * s.w2[i];
-            x = c.gain * (w0 + c.k * s.w1[i] + s.w2[i]);
-            s.w2[i] = s.w1[i];
-            s.w1[i] = w0;
+            const auto v3 = x - s.ic2[i];
+            const auto v1 = c.a1 * s.ic1[i] + c.a2 * v3;
+            const auto v2 = s.ic2[i] + c.a2 * s.ic1[i] + c.a3 * v3;
+            s.ic1[i] = 2.0 * v1 - s.ic1[i];
+            s.ic2[i] = 2.0 * v2 - s.ic2[i];
+            x = highpass ? x - c.k * v1 - v2 : v2;
         }
     };
 
@@ -61,10 +61,10 @@ double HandWrittenChain::processChannel (double x, ChannelState& s) const
         x += std::sin (std::clamp ((y - x) * amount, -pi / 2, pi / 2));
     };
 
-    runSections (0);
+    runSections (0, true);
     runPeak (0);
     runPeak (1);
-    runSections (4);
+    runSections (4, false);
     return x;
 }
 

@@ -41,23 +41,20 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     sectionCount = std::clamp (order / 2, 0, maxSections);
 
     const auto fc = std::min (f, (double) 0.498f * fs);
-    const auto a = std::tan (pi * fc / fs);
-    const auto a2 = a * a;
-    k = highpass ? -2.0 : 2.0;
+    const auto g = std::tan (pi * fc / fs);
 
     for (auto i = (size_t) sectionCount; i < (size_t) maxSections; ++i)
     {
-        A[i] = d1[i] = d2[i] = 0.0;
-        leftSections.w1[i] = leftSections.w2[i] = rightSections.w1[i] = rightSections.w2[i] = 0.0;
+        damping[i] = a1[i] = a2[i] = a3[i] = 0.0;
+        leftSections.ic1[i] = leftSections.ic2[i] = rightSections.ic1[i] = rightSections.ic2[i] = 0.0;
     }
 
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
-        const auto r = sectionSines.table[(size_t) sectionCount][i];
-        const auto inverseS = 1.0 / (a2 + 2.0 * a * r + 1.0);
-        A[i] = (highpass ? 1.0 : a2) * inverseS;
-        d1[i] = 2.0 * (1.0 - a2) * inverseS;
-        d2[i] = -(a2 - 2.0 * a * r + 1.0) * inverseS;
+        damping[i] = 2.0 * sectionSines.table[(size_t) sectionCount][i];
+        a1[i] = 1.0 / (1.0 + g * (g + damping[i]));
+        a2[i] = g * a1[i];
+        a3[i] = g * a2[i];
     }
 
     if (firstOrderOn)
@@ -73,10 +70,14 @@ double ButterworthFilter::processChannel (double x, SectionState& sections, Firs
 {
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
-        const auto w0 = x + d1[i] * sections.w1[i] + d2[i] * sections.w2[i];
-        x = A[i] * (w0 + k * sections.w1[i] + sections.w2[i]);
-        sections.w2[i] = sections.w1[i];
-        sections.w1[i] = w0;
+        auto& ic1 = sections.ic1[i];
+        auto& ic2 = sections.ic2[i];
+        const auto v3 = x - ic2;
+        const auto v1 = a1[i] * ic1 + a2[i] * v3;
+        const auto v2 = ic2 + a2[i] * ic1 + a3[i] * v3;
+        ic1 = 2.0 * v1 - ic1;
+        ic2 = 2.0 * v2 - ic2;
+        x = highpass ? x - damping[i] * v1 - v2 : v2;
     }
 
     if (! firstOrderOn)

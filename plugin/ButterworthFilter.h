@@ -3,8 +3,14 @@
 #include <array>
 #include <cstddef>
 
-// Butterworth highpass or lowpass of order 1, 2, 4 or 8: cascaded direct-form-II sections
-// plus an optional first-order section. Left and right share coefficients.
+// Butterworth highpass or lowpass of order 1, 2, 4 or 8: cascaded second-order sections plus
+// an optional first-order section. Left and right share coefficients.
+//
+// Each second-order section is a trapezoidal state-variable filter. It has the transfer
+// function of the bilinear-transformed Butterworth section, but its states are the values of
+// its two integrators, which stay within the signal's range at any cutoff. A direct-form
+// section's states grow as the cutoff falls, so moving its coefficients quickly makes the
+// output jump; this form lets the cutoff be swept by an LFO or a step without clicks.
 class ButterworthFilter
 {
 public:
@@ -15,17 +21,17 @@ public:
     void Process (double& left, double& right);
 
     int GetSectionCount() const { return sectionCount; }
-    // Delay states of one section of the left channel: {w1, w2}.
+    // Integrator states of one section of the left channel: {ic1, ic2}.
     std::array<double, 2> GetLeftSectionState (int section) const
     {
-        return { leftSections.w1[(std::size_t) section], leftSections.w2[(std::size_t) section] };
+        return { leftSections.ic1[(std::size_t) section], leftSections.ic2[(std::size_t) section] };
     }
     bool IsFirstOrderOn() const { return firstOrderOn; }
 
 private:
     struct SectionState
     {
-        std::array<double, maxSections> w1{}, w2{};
+        std::array<double, maxSections> ic1{}, ic2{};
     };
 
     struct FirstOrderState
@@ -38,8 +44,9 @@ private:
     bool highpass = false;
     int sectionCount = 0;
     bool firstOrderOn = false;
-    double k = 2.0;
-    std::array<double, maxSections> A{}, d1{}, d2{};
+    // Per section: the damping k = 2 r and the integrator gains a1 = 1 / (1 + g (g + k)),
+    // a2 = g a1, a3 = g a2 of g = tan (pi fc / fs).
+    std::array<double, maxSections> damping{}, a1{}, a2{}, a3{};
     SectionState leftSections, rightSections;
     double c0 = 0.0, c1 = 0.0;
     FirstOrderState leftFirstOrder, rightFirstOrder;
