@@ -113,17 +113,6 @@ bool AudioParameterFloatKestrin::IsStillSmoothing() const
     return smoothingStarted && std::abs (smoothingTarget - smoothedValue) > 0.0003f;
 }
 
-bool AudioParameterFloatKestrin::HasValueChanged()
-{
-    const auto current = get();
-
-    if (current == lastValue)
-        return false;
-
-    lastValue = current;
-    return true;
-}
-
 int AudioParameterFloatKestrin::GetMode (float normalised) const
 {
     if (translation != Mode || numberOfModeSteps <= 1)

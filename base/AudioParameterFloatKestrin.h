@@ -58,7 +58,16 @@ public:
     float GetDefaultVal() const { return defaultValue; }
 
     // Reports each change of the value once; meant for one polling caller (the audio thread).
-    bool HasValueChanged();
+    // Inline: the chain asks it on every frame.
+    bool HasValueChanged()
+    {
+        const auto current = get();
+        if (current == lastValue)
+            return false;
+
+        lastValue = current;
+        return true;
+    }
 
     int GetMode() const { return GetMode (GetNormalizedValue()); }
     int GetMode (float normalised) const;

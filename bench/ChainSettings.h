@@ -32,17 +32,24 @@ inline constexpr ChainSetting modulation[] = {
 // The same filtering as each packaged peer, so that the times compare equal work.
 // Highpass and lowpass at 12 dB/oct without resonance, both at 1 kHz (0.566 on the log scale).
 inline constexpr ChainSetting butterworthPair[] = {
-    { "hp_freq", 0.566f }, { "hp_mode", slope12 }, { "lp_freq", 0.566f }, { "lp_mode", slope12 },
+    { "hp_freq", 0.566f },
+    { "hp_mode", slope12 },
+    { "lp_freq", 0.566f },
+    { "lp_mode", slope12 },
 };
 
 // The lowpass alone at 12 dB/oct with its resonance peak.
 inline constexpr ChainSetting resonantLowpass[] = {
-    { "hp_mode", bypass }, { "lp_freq", 0.566f }, { "lp_reso", 0.6f }, { "lp_mode", slope12 },
+    { "hp_mode", bypass },
+    { "lp_freq", 0.566f },
+    { "lp_reso", 0.6f },
+    { "lp_mode", slope12 },
 };
 
-// The Grunge Ladder lowpass alone at 24 dB/oct, its cutoff swept by a 4 Hz sine LFO as the peer is swept by CV.
+// The Grunge Ladder lowpass alone at 24 dB/oct, its cutoff swept by a 4 Hz sine LFO as the peer is swept by
+// CV.
 inline constexpr ChainSetting sweptLadder[] = {
-    { "filtmode", 1.0f / 9.0f }, { "hp_mode", bypass },   { "lp_freq", 0.566f },   { "lp_reso", 0.5f },
-    { "lp_mode", slope24 },      { "lfo1_shape", 0.0f },  { "lfo1_speed", 0.65f }, { "lfo1T_lpf", 0.7f },
+    { "filtmode", 1.0f / 9.0f }, { "hp_mode", bypass },  { "lp_freq", 0.566f },   { "lp_reso", 0.5f },
+    { "lp_mode", slope24 },      { "lfo1_shape", 0.0f }, { "lfo1_speed", 0.65f }, { "lfo1T_lpf", 0.7f },
 };
 } // namespace kestrin::bench

@@ -120,7 +120,8 @@ BENCHMARK (SimdFloor)->MinTime (1.0);
 BENCHMARK (ScalarFloor)->MinTime (1.0);
 BENCHMARK (ModulatedChain)->MinTime (1.0);
 
-// Prints the usual table, then ns per stereo frame and the ratios between the runs.
+// Prints the usual table, then ns per stereo frame and the ratios between the runs. CPU time,
+// not wall time: on a shared machine it counts only this thread's work.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -128,7 +129,7 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            nsPerFrame[run.benchmark_name()] = run.GetAdjustedRealTime() / (double) blockSize;
+            nsPerFrame[run.benchmark_name()] = run.GetAdjustedCPUTime() / (double) blockSize;
     }
 
     void Finalize() override

@@ -78,7 +78,7 @@ void HandWrittenVectorChain::Process (float* left, float* right, int numSamples)
                     y1[p] = y;
                     const auto added =
                         _mm_min_pd (_mm_max_pd (_mm_mul_pd (_mm_sub_pd (y, x), amount), minusHalfPi), halfPi);
-                    x = _mm_add_pd (x, Sleef_sind2_u10 (added));
+                    x = _mm_add_pd (x, Sleef_sind2_u35 (added));
                 }
             }
         }

@@ -35,8 +35,8 @@ struct LilvPeer
     const char* label;
     std::vector<const char*> chain; // URIs, in series
     std::map<std::string, float> controls;
-    const char* filtering; // what it does, for the table
-    bool modulated;        // its cutoff moves, swept by CV
+    const char* filtering;                               // what it does, for the table
+    bool modulated;                                      // its cutoff moves, swept by CV
     std::vector<kestrin::bench::ChainSetting> equalWork; // ours set to the same filtering
 };
 
@@ -256,7 +256,8 @@ int main()
 
     std::printf ("Noise at 48 kHz in 256-sample blocks, ns per stereo frame (median of 5 runs).\n"
                  "Each peer row sets ours to the same filtering as the peer.\n\n");
-    std::printf ("| plug-in | filtering | it, ns/frame | ours, ns/frame | ours / it |\n|---|---|---|---|---|\n");
+    std::printf (
+        "| plug-in | filtering | it, ns/frame | ours, ns/frame | ours / it |\n|---|---|---|---|---|\n");
     std::printf ("| Kestrin Tavrelo Filter, static | 48 dB/oct HP + LP, two resonance peaks | | %.1f | |\n",
                  ourStatic);
     std::printf ("| Kestrin Tavrelo Filter, modulated | the same, redesigned every sample | | %.1f | |\n",
@@ -266,11 +267,13 @@ int main()
 
     const Lv2World lv2;
     for (const auto& peer : lilvPeers)
-        printPeerRow (peer.label, peer.filtering, nsPerStereoFrame (*lv2.world, peer), oursWith (peer.equalWork));
+        printPeerRow (peer.label, peer.filtering, nsPerStereoFrame (*lv2.world, peer),
+                      oursWith (peer.equalWork));
 
     // One core's worth of audio time over the time one instance takes for it.
-    std::printf ("\nInstances that fit in one core at 48 kHz in 256-sample blocks: %.0f static, %.0f modulated\n",
-                 1.0e9 / benchRate / ourStatic, 1.0e9 / benchRate / ourModulated);
+    std::printf (
+        "\nInstances that fit in one core at 48 kHz in 256-sample blocks: %.0f static, %.0f modulated\n",
+        1.0e9 / benchRate / ourStatic, 1.0e9 / benchRate / ourModulated);
 
     auto ours = loadOurs (benchRate, benchBlock);
     applySettings (*ours, modulatedChain);

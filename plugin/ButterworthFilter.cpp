@@ -24,17 +24,6 @@ struct SectionDampings
 const SectionDampings sectionDampings;
 } // namespace
 
-bool ButterworthFilter::NeedsDesign (bool isHighpass, int order, double f, double fs) const
-{
-    return ! (designed && isHighpass == designedHighpass && order == designedOrder &&
-              f == designedFrequency && fs == designedSampleRate);
-}
-
-double ButterworthFilter::WarpedCutoffAngle (double f, double fs)
-{
-    return pi * std::min (f, (double) 0.498f * fs) / fs;
-}
-
 void ButterworthFilter::Configure (bool isHighpass, int order, double f, double fs)
 {
     if (NeedsDesign (isHighpass, order, f, fs))
@@ -81,25 +70,4 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
         c0 = D != 0.0 ? omega / D : 0.0;
         c1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
     }
-}
-
-StereoDouble ButterworthFilter::Process (StereoDouble x)
-{
-    for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
-    {
-        const auto v3 = x - ic2[i];
-        const auto v1 = a1[i] * ic1[i] + a2[i] * v3;
-        const auto v2 = ic2[i] + a2[i] * ic1[i] + a3[i] * v3;
-        ic1[i] = (v1 + v1) - ic1[i];
-        ic2[i] = (v2 + v2) - ic2[i];
-        x = highpass ? x - damping[i] * v1 - v2 : v2;
-    }
-
-    if (! firstOrderOn)
-        return x;
-
-    const auto y = StereoDouble (c0) * (x + x1) + StereoDouble (c1) * y1;
-    x1 = x;
-    y1 = y;
-    return highpass ? x - y : y;
 }

@@ -2,6 +2,7 @@
 
 #include "plugin/StereoDouble.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -24,12 +25,31 @@ public:
     // The design split in two, so a caller can compute the tangents of several filters in one
     // vector: NeedsDesign says whether the inputs moved, WarpedCutoffAngle gives the argument
     // pi fc / fs of the tangent, and ConfigureFromWarpedCutoff takes g = tan (pi fc / fs).
-    bool NeedsDesign (bool highpass, int order, double frequencyHz, double sampleRate) const;
-    static double WarpedCutoffAngle (double frequencyHz, double sampleRate);
+    bool NeedsDesign (bool isHighpass, int order, double f, double fs) const
+    {
+        return ! (designed && isHighpass == designedHighpass && order == designedOrder &&
+                  f == designedFrequency && fs == designedSampleRate);
+    }
+    static double WarpedCutoffAngle (double f, double fs)
+    {
+        return 3.14159265358979323846 * std::min (f, (double) 0.498f * fs) / fs;
+    }
     void ConfigureFromWarpedCutoff (bool highpass, int order, double frequencyHz, double sampleRate,
                                     double g);
 
-    StereoDouble Process (StereoDouble x);
+    // Inline: it runs once per frame for each filter.
+    StereoDouble Process (StereoDouble x)
+    {
+        x = highpass ? processSections<true> (x) : processSections<false> (x);
+
+        if (! firstOrderOn)
+            return x;
+
+        const auto y = StereoDouble (c0) * (x + x1) + StereoDouble (c1) * y1;
+        x1 = x;
+        y1 = y;
+        return highpass ? x - y : y;
+    }
     void Process (double& left, double& right)
     {
         const auto y = Process (StereoDouble (left, right));
@@ -46,6 +66,23 @@ public:
     bool IsFirstOrderOn() const { return firstOrderOn; }
 
 private:
+    // The section loop with the filter type fixed, so that no choice is made inside it.
+    template <bool isHighpass>
+    StereoDouble processSections (StereoDouble x)
+    {
+        for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
+        {
+            const auto v3 = x - ic2[i];
+            const auto v1 = a1[i] * ic1[i] + a2[i] * v3;
+            const auto v2 = ic2[i] + a2[i] * ic1[i] + a3[i] * v3;
+            ic1[i] = (v1 + v1) - ic1[i];
+            ic2[i] = (v2 + v2) - ic2[i];
+            x = isHighpass ? x - damping[i] * v1 - v2 : v2;
+        }
+
+        return x;
+    }
+
     bool highpass = false;
     int sectionCount = 0;
     bool firstOrderOn = false;

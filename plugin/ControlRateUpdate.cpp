@@ -151,7 +151,7 @@ void MainAudioProcessor::designFilters (double fs)
                                          ResonancePeakFilter::DesignAngle (fs, lpPeakFrequency));
         StereoDouble sn, cs;
         vectormath::SinCos (angle, sn, cs);
-        const auto sh = vectormath::Sinh (
+        const auto sh = vectormath::SinhOfModerate (
             StereoDouble (ResonancePeakFilter::SinhArgument (hpBw, angle.Left(), sn.Left()),
                           ResonancePeakFilter::SinhArgument (lpBw, angle.Right(), sn.Right())));
         if (designHpPeak)

@@ -65,20 +65,3 @@ void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, doub
     na1 = a1 * inverseA0;
     na2 = a2 * inverseA0;
 }
-
-StereoDouble ResonancePeakFilter::Process (StereoDouble x, double amount)
-{
-    if (! valid)
-        return x;
-
-    const auto y = StereoDouble (nb0) * x + StereoDouble (nb1) * x1 + StereoDouble (nb2) * x2 -
-                   StereoDouble (na1) * y1 - StereoDouble (na2) * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-
-    const StereoDouble limit (pi / 2.0);
-    const auto added = Min (Max ((y - x) * StereoDouble (amount), StereoDouble (0.0) - limit), limit);
-    return x + vectormath::Sin (added);
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/StereoDouble.h"
+#include "plugin/VectorMath.h"
 
 // A +20 dB peaking biquad at the cutoff whose added signal is soft-limited through a sine,
 // so the resonance adds at most +-1 to the signal however hard it is driven. Left and right
@@ -21,7 +22,23 @@ public:
     void SetDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double sinOfAngle,
                     double cosOfAngle, double sinhOfArgument);
 
-    StereoDouble Process (StereoDouble x, double amount);
+    // Inline: it runs once per frame for each peak.
+    StereoDouble Process (StereoDouble x, double amount)
+    {
+        if (! valid)
+            return x;
+
+        const auto y = StereoDouble (nb0) * x + StereoDouble (nb1) * x1 + StereoDouble (nb2) * x2 -
+                       StereoDouble (na1) * y1 - StereoDouble (na2) * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+
+        const StereoDouble limit (1.5707963267948966); // a quarter turn of the sine
+        const auto added = Min (Max ((y - x) * StereoDouble (amount), StereoDouble (0.0) - limit), limit);
+        return x + vectormath::Sin (added);
+    }
     void Process (double& left, double& right, double amount)
     {
         const auto y = Process (StereoDouble (left, right), amount);
