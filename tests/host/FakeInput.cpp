@@ -8,6 +8,14 @@
 
 namespace kestrin::test
 {
+namespace
+{
+Display* xDisplay (void* display)
+{
+    return static_cast<Display*> (display);
+}
+} // namespace
+
 FakeInput::FakeInput()
 {
     // A connection of its own: XTest input goes through the server like a device's, so neither
@@ -16,9 +24,9 @@ FakeInput::FakeInput()
 
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
 
-    if (display != nullptr && ! XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor))
+    if (display != nullptr && ! XTestQueryExtension (xDisplay (display), &eventBase, &errorBase, &major, &minor))
     {
-        XCloseDisplay (display);
+        XCloseDisplay (xDisplay (display));
         display = nullptr;
     }
 }
@@ -26,7 +34,7 @@ FakeInput::FakeInput()
 FakeInput::~FakeInput()
 {
     if (display != nullptr)
-        XCloseDisplay (display);
+        XCloseDisplay (xDisplay (display));
 }
 
 void FakeInput::MoveTo (int x, int y)
@@ -34,8 +42,8 @@ void FakeInput::MoveTo (int x, int y)
     if (display == nullptr)
         return;
 
-    XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-    XFlush (display);
+    XTestFakeMotionEvent (xDisplay (display), -1, x, y, CurrentTime);
+    XFlush (xDisplay (display));
 }
 
 void FakeInput::Press (int button)
@@ -43,8 +51,8 @@ void FakeInput::Press (int button)
     if (display == nullptr)
         return;
 
-    XTestFakeButtonEvent (display, (unsigned) button, True, CurrentTime);
-    XFlush (display);
+    XTestFakeButtonEvent (xDisplay (display), (unsigned) button, True, CurrentTime);
+    XFlush (xDisplay (display));
 }
 
 void FakeInput::Release (int button)
@@ -52,8 +60,8 @@ void FakeInput::Release (int button)
     if (display == nullptr)
         return;
 
-    XTestFakeButtonEvent (display, (unsigned) button, False, CurrentTime);
-    XFlush (display);
+    XTestFakeButtonEvent (xDisplay (display), (unsigned) button, False, CurrentTime);
+    XFlush (xDisplay (display));
 }
 
 void FakeInput::PressKey (Key k)
@@ -71,9 +79,9 @@ void FakeInput::key (Key k, bool down)
     if (display == nullptr)
         return;
 
-    const auto code = XKeysymToKeycode (display, k == Key::alt ? XK_Alt_L : XK_Control_L);
-    XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime);
-    XFlush (display);
+    const auto code = XKeysymToKeycode (xDisplay (display), k == Key::alt ? XK_Alt_L : XK_Control_L);
+    XTestFakeKeyEvent (xDisplay (display), code, down ? True : False, CurrentTime);
+    XFlush (xDisplay (display));
 }
 
 void FakeInput::Type (const char* text)
@@ -98,9 +106,9 @@ void FakeInput::tap (unsigned long keysym)
     if (display == nullptr)
         return;
 
-    const auto code = XKeysymToKeycode (display, (KeySym) keysym);
-    XTestFakeKeyEvent (display, code, True, CurrentTime);
-    XTestFakeKeyEvent (display, code, False, CurrentTime);
-    XFlush (display);
+    const auto code = XKeysymToKeycode (xDisplay (display), (KeySym) keysym);
+    XTestFakeKeyEvent (xDisplay (display), code, True, CurrentTime);
+    XTestFakeKeyEvent (xDisplay (display), code, False, CurrentTime);
+    XFlush (xDisplay (display));
 }
 } // namespace kestrin::test

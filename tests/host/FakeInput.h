@@ -37,6 +37,7 @@ private:
     void key (Key key, bool down);
     void tap (unsigned long keysym);
 
-    struct _XDisplay* display = nullptr;
+    // Xlib's Display, kept opaque so that Xlib's macros stay out of the JUCE side.
+    void* display = nullptr;
 };
 } // namespace kestrin::test
