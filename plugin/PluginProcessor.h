@@ -118,6 +118,13 @@ private:
                          float normalisedDefault, const char* suffix);
     Parameter* addModes (const juce::String& id, const juce::String& name, int defaultMode,
                          const std::vector<std::string>& names, int steps);
+    // Parameters added between these two form one group, which hosts show as a VST3 unit or an
+    // LV2 port group. A group only labels: the host order stays the order of adding.
+    void beginGroup (const juce::String& id, const juce::String& name);
+    void endGroup();
+    void addToTable (juce::AudioProcessorParameter* parameter);
+
+    std::unique_ptr<juce::AudioProcessorParameterGroup> openGroup;
 
     void readBlockSettings();
     float tempoLengthFor (int lfo) const;
