@@ -124,6 +124,16 @@ bool AudioParameterFloatKestrin::HasValueChanged()
     return true;
 }
 
+bool AudioParameterFloatKestrin::isDiscrete() const
+{
+    return modesAsSteps && translation == Mode && numberOfModeSteps >= 2;
+}
+
+int AudioParameterFloatKestrin::getNumSteps() const
+{
+    return isDiscrete() ? numberOfModeSteps : AudioProcessorParameter::getNumSteps();
+}
+
 int AudioParameterFloatKestrin::GetMode (float normalised) const
 {
     if (translation != Mode || numberOfModeSteps <= 1)

@@ -48,7 +48,7 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         }
     }
 
-    if (!linkUpdating && linkButton.getToggleState())
+    if (! linkUpdating && linkButton.getToggleState())
         coupleLinkedFrequency (*knob, value);
 
     audioProcessor.RequestRecalculation();
@@ -58,7 +58,7 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
 {
     const bool highpassMoved = &movedKnob == &highpassFrequencyKnob;
 
-    if (!highpassMoved && &movedKnob != &lowpassFrequencyKnob)
+    if (! highpassMoved && &movedKnob != &lowpassFrequencyKnob)
         return;
 
     const juce::ScopedValueSetter<bool> guard (linkUpdating, true);
@@ -101,7 +101,7 @@ void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
         WriteInGesture (*audioProcessor.linkFrequencies, state ? 1.0f : 0.0f);
 
         // The next linking captures a fresh distance.
-        if (!state)
+        if (! state)
             audioProcessor.linkOffset.store (linkReleased, std::memory_order_relaxed);
     }
     else if (button == &randomizeButton)
@@ -164,6 +164,7 @@ void MainAudioProcessorEditor::textEditorReturnKeyPressed (juce::TextEditor& edi
         return;
 
     const float typed = editor.getText().getFloatValue();
-    WriteInGesture (*offset, toHostRange ((typed - offset->minValue) / (offset->maxValue - offset->minValue)));
+    WriteInGesture (*offset,
+                    toHostRange ((typed - offset->minValue) / (offset->maxValue - offset->minValue)));
     audioProcessor.RequestRecalculation();
 }

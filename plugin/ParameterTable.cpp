@@ -50,6 +50,11 @@ MainAudioProcessor::Parameter* MainAudioProcessor::addModes (const juce::String&
                                                              const std::vector<std::string>& names, int steps)
 {
     auto* parameter = new Parameter (id, name, 0.0f, 1.0f, defaultMode, names, steps);
+    // JUCE's LV2 client writes discrete parameters as enumerations labelled with their texts,
+    // which LV2 hosts offer as lists; the steps without a name are dropped from the bundle's
+    // data at build time (cmake/KestrinLv2Data.cmake). VST3 hosts keep the continuous values
+    // their projects were made with.
+    parameter->ShowModesAsSteps (wrapperType == wrapperType_LV2);
     addToTable (parameter);
     return parameter;
 }

@@ -47,7 +47,8 @@ enum class Edit
 class EditRecorder : private juce::AudioProcessorParameter::Listener
 {
 public:
-    explicit EditRecorder (juce::AudioPluginInstance& pluginToWatch) : plugin (pluginToWatch)
+    explicit EditRecorder (juce::AudioPluginInstance& pluginToWatch)
+        : plugin (pluginToWatch)
     {
         for (auto* parameter : plugin.getParameters())
             parameter->addListener (this);
@@ -136,7 +137,8 @@ struct GestureCase
 class Session
 {
 public:
-    Session() : plugin (loadBuiltPlugin())
+    Session()
+        : plugin (loadBuiltPlugin())
     {
         if (plugin == nullptr)
             return;
@@ -163,8 +165,8 @@ public:
             if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
             {
                 const auto at = window->getLocalPoint (editor.get(), panelBackground);
-                const auto pixel = GrabWindowArea ((unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(),
-                                                   at.x, at.y, 1, 1);
+                const auto pixel = GrabWindowArea (
+                    (unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(), at.x, at.y, 1, 1);
 
                 if (! pixel.argb.empty() && (pixel.argb[0] & 0xffffffu) != 0)
                     return true;
@@ -351,8 +353,8 @@ TEST_P (EditorGestures, EveryWriteIsOneChangeGesture)
         expectedNames[parameter->getParameterIndex()] = written.identifier;
 
         const auto found = session.recorder->Edits().find (parameter->getParameterIndex());
-        const auto count = found != session.recorder->Edits().end() ? countGestures (found->second)
-                                                                     : GestureCount{};
+        const auto count =
+            found != session.recorder->Edits().end() ? countGestures (found->second) : GestureCount{};
 
         EXPECT_EQ (count.fault, "") << written.identifier;
         EXPECT_GE (count.performs, 1) << written.identifier;

@@ -24,7 +24,8 @@ FakeInput::FakeInput()
 
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
 
-    if (display != nullptr && ! XTestQueryExtension (xDisplay (display), &eventBase, &errorBase, &major, &minor))
+    if (display != nullptr &&
+        ! XTestQueryExtension (xDisplay (display), &eventBase, &errorBase, &major, &minor))
     {
         XCloseDisplay (xDisplay (display));
         display = nullptr;

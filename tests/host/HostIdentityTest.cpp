@@ -130,11 +130,21 @@ TEST (HostIdentity, ParametersInTheirGroups)
     // JUCE's VST3 hosting builds its parameter tree from the units the plug-in reports. An
     // empty group name means the top level.
     const std::pair<const char*, const char*> expected[] = {
-        { "hp_freq", "Highpass" },   { "hp_mode", "Highpass" },    { "lp_freq", "Lowpass" },
-        { "lp_mode", "Lowpass" },    { "link", "" },               { "inertia", "" },
-        { "lfo1_speed", "LFO 1" },   { "lfo1T_lfo2", "LFO 1" },    { "lfo2_speed", "LFO 2" },
-        { "lfo2T_lfo1", "LFO 2" },   { "filtmode", "" },           { "seq_offs", "Stepsweep" },
-        { "srnd_lpf", "Stepsweep" }, { "seq1_hpf", "Stepsweep" },  { "seq10_lpf", "Stepsweep" },
+        { "hp_freq", "Highpass" },
+        { "hp_mode", "Highpass" },
+        { "lp_freq", "Lowpass" },
+        { "lp_mode", "Lowpass" },
+        { "link", "" },
+        { "inertia", "" },
+        { "lfo1_speed", "LFO 1" },
+        { "lfo1T_lfo2", "LFO 1" },
+        { "lfo2_speed", "LFO 2" },
+        { "lfo2T_lfo1", "LFO 2" },
+        { "filtmode", "" },
+        { "seq_offs", "Stepsweep" },
+        { "srnd_lpf", "Stepsweep" },
+        { "seq1_hpf", "Stepsweep" },
+        { "seq10_lpf", "Stepsweep" },
     };
 
     for (const auto& [identifier, group] : expected)

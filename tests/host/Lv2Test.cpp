@@ -3,6 +3,7 @@
 #include "HostEnvironment.h"
 #include "HostedParameter.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kestrin::test;
@@ -94,6 +95,36 @@ std::unique_ptr<juce::XmlElement> savedSettings (juce::AudioPluginInstance& plug
     return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 
+// The mode parameters: their allocated steps (mode k sits at k / (steps - 1)), how many of
+// those steps have a name, and the first and last name.
+struct ModeParameter
+{
+    const char* id;
+    int steps;
+    int named;
+    const char* first;
+    const char* last;
+};
+
+const ModeParameter modeParameters[] = {
+    { "hp_mode", 10, 5, "bypass", "48 dB/oct" },
+    { "lp_mode", 10, 5, "bypass", "48 dB/oct" },
+    { "lfo1_mode", 17, 17, "16 bars", "1/32 bar" },
+    { "lfo2_mode", 17, 17, "16 bars", "1/32 bar" },
+    { "lfo1_shape", 30, 6, "Sine", "Brownian" },
+    { "lfo2_shape", 30, 6, "Sine", "Brownian" },
+    { "lfo1_sync", 10, 4, "Time", "Tempo" },
+    { "lfo2_sync", 10, 4, "Time", "Tempo" },
+    { "filtmode", 10, 2, "Butterworth", "Grunge Ladder" },
+    { "seq_unit", 10, 2, "Bars", "Seconds" },
+};
+
+bool isModeParameter (const juce::String& id)
+{
+    return std::any_of (std::begin (modeParameters), std::end (modeParameters),
+                        [&] (const ModeParameter& mode) { return id == mode.id; });
+}
+
 juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int numSamples)
 {
     plugin.prepareToPlay (rate, blockSize);
@@ -114,12 +145,16 @@ juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int num
 
 TEST (Lv2Bundle, LilvReadsTheIdentityAndTheAudioPorts)
 {
-    const auto info = run (
-        { "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName(), "lv2info", pluginUri });
+    // The system's LV2 folder holds the core specification, which names the plug-in classes.
+    const auto info =
+        run ({ "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName() + ":/usr/lib/lv2",
+               "lv2info", pluginUri });
 
     EXPECT_TRUE (info.startsWith (pluginUri)) << info;
     EXPECT_TRUE (info.contains ("Name:              Kestrin Tavrelo Filter")) << info;
+    EXPECT_TRUE (info.contains ("Class:             Filter Plugin\n")) << info;
     EXPECT_TRUE (info.contains ("Author:            Kestrin")) << info;
+    EXPECT_TRUE (info.contains ("Author Email:      mailto:support@kestrin.example\n")) << info;
 
     // lv2info prints each port as a block of type lines under a "Port N:" heading.
     struct Port
@@ -208,7 +243,10 @@ TEST (Lv2Hosting, LoadsWithTheParametersOfTheVst3)
         EXPECT_EQ (p->getName (100), twin->getName (100)) << id;
         EXPECT_NEAR (p->getDefaultValue(), twin->getDefaultValue(), 1.0e-6f) << id;
         EXPECT_NEAR (p->getValue(), twin->getValue(), 1.0e-6f) << id;
-        EXPECT_EQ (p->isDiscrete(), twin->isDiscrete()) << id;
+        // The mode parameters are enumerations in LV2 only: VST3 projects keep continuous values.
+        EXPECT_EQ (p->isDiscrete(),
+                   twin->isDiscrete() || isModeParameter (id.fromFirstOccurrenceOf (prefix, false, false)))
+            << id;
         ++twins;
     }
     EXPECT_EQ (twins, 55);
@@ -229,6 +267,45 @@ TEST (Lv2Hosting, ShowsTheValueTextsLv2CanCarry)
                    parameter (*vst3, "link")->getText (value, 100));
 
     EXPECT_EQ (parameter (*lv2, "hp_freq")->getText (0.25f, 100), "0.25");
+}
+
+TEST (Lv2Hosting, ModeParametersAreEnumerationsOfTheirNames)
+{
+    // JUCE's LV2 hosting reads the scale points through lilv, as LV2 hosts do.
+    auto lv2 = loadLv2();
+    auto vst3 = loadBuiltPlugin (rate, blockSize);
+    ASSERT_NE (lv2, nullptr);
+    ASSERT_NE (vst3, nullptr);
+
+    for (const auto& mode : modeParameters)
+    {
+        auto* enumeration = parameter (*lv2, mode.id);
+        auto* twin = parameter (*vst3, mode.id);
+        ASSERT_NE (enumeration, nullptr);
+        ASSERT_NE (twin, nullptr);
+
+        EXPECT_TRUE (enumeration->isDiscrete()) << mode.id;
+        EXPECT_FALSE (enumeration->isBoolean()) << mode.id;
+        EXPECT_EQ (enumeration->getNumSteps(), mode.named) << mode.id << ": one choice per name";
+
+        // Each named mode at its own value, with the text the VST3 shows there.
+        for (int k = 0; k < mode.named; ++k)
+        {
+            const auto value = (float) k / (float) (mode.steps - 1);
+            EXPECT_EQ (enumeration->getText (value, 100), twin->getText (value, 100)) << mode.id << " " << k;
+            EXPECT_NEAR (enumeration->getValueForText (twin->getText (value, 100)), value, 1.0e-6f)
+                << mode.id;
+        }
+
+        EXPECT_EQ (enumeration->getText (0.0f, 100), mode.first) << mode.id;
+        EXPECT_EQ (enumeration->getText ((float) (mode.named - 1) / (float) (mode.steps - 1), 100), mode.last)
+            << mode.id;
+    }
+
+    auto* link = parameter (*lv2, "link");
+    ASSERT_NE (link, nullptr);
+    EXPECT_TRUE (link->isBoolean());
+    EXPECT_EQ (link->getNumSteps(), 2);
 }
 
 TEST (Lv2Hosting, FiltersAsTheVst3Does)
