@@ -14,6 +14,8 @@ struct HostTransport
     double bpm = 0.0;
     bool hasTimeSignature = false;
     int numerator = 4, denominator = 4;
+    bool hasTimeInSamples = false;
+    juce::int64 timeInSamples = 0; // the host's sample position of the block's start
 
     static HostTransport Read (juce::AudioPlayHead* playHead);
 

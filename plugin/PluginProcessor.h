@@ -7,6 +7,7 @@
 #include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
 #include "plugin/HostTransport.h"
+#include "plugin/SparseTransport.h"
 #include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
@@ -136,6 +137,7 @@ private:
     void designFilters (double fs);
 
     HostTransport transport;
+    SparseTransport sparseTransport; // LV2 only
     BlockSettings settings;
     std::array<LastValueCache, numLfos> freeSpeeds, wobbleSpeeds;
     double currentPpq = 0.0;
