@@ -362,9 +362,16 @@ TEST (Lv2Hosting, StateRoundTrips)
         EXPECT_NEAR (settings->getDoubleAttribute (setting.id), setting.value, 1.0e-4) << setting.id;
 
     // And it sounds the same once the glides that follow any construction have settled.
-    // (JUCE's LV2 hosting leaves its own parameter objects at their defaults after a state
-    // load, so the sound is the check, not those values.)
     const auto again = renderNoise (*restored, length);
+
+    // The restored plug-in announced its values on its output, so the host's parameters show
+    // them rather than their defaults.
+    for (const auto& setting : knownSetting)
+    {
+        auto* p = parameter (*restored, setting.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_NEAR (p->getValue(), setting.value, 1.0e-4f) << setting.id;
+    }
     float largest = 0.0f;
     for (int i = (int) rate; i < length; ++i)
         largest = std::max (largest, std::abs (again.getSample (0, i) - original.getSample (0, i)));
