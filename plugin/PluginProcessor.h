@@ -7,11 +7,11 @@
 #include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
 #include "plugin/HostTransport.h"
-#include "plugin/SparseTransport.h"
 #include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
 #include "plugin/ResonancePeakFilter.h"
+#include "plugin/SparseTransport.h"
 #include "plugin/StepModulator.h"
 
 #include <array>

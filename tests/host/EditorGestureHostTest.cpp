@@ -205,6 +205,20 @@ public:
         Release();
     }
 
+    // Both clicks sent at once, well within any double-click time however slow the machine.
+    void DoubleClick (juce::Point<int> at)
+    {
+        MoveTo (at);
+
+        for (int click = 0; click < 2; ++click)
+        {
+            input.Press (FakeInput::leftButton);
+            input.Release (FakeInput::leftButton);
+        }
+
+        Pump();
+    }
+
     void Drag (juce::Point<int> from, int upwards)
     {
         MoveTo (from);
@@ -278,11 +292,7 @@ const GestureCase cases[] = {
     // The first click of the two opens and closes a drag that moves nothing.
     { "doubleClick",
       [] (Session& s) { s.SetFromHost ("lp_freq", 0.3f); },
-      [] (Session& s)
-      {
-          s.Click (lowpassFrequency);
-          s.Click (lowpassFrequency);
-      },
+      [] (Session& s) { s.DoubleClick (lowpassFrequency); },
       { { "lp_freq", 0 } } },
     { "ctrlClick",
       [] (Session& s) { s.SetFromHost ("lp_freq", 0.3f); },
