@@ -6,6 +6,9 @@
 // cleaned: a non-finite or nonsensical field counts as absent.
 struct HostTransport
 {
+    // Beyond any song: a position further out counts as absent.
+    static constexpr double maxPpq = 1.0e12;
+
     bool hasPosition = false; // the host gave a play head and a position
     bool playing = false;
     bool hasPpq = false;
