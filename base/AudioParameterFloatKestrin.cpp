@@ -113,6 +113,16 @@ bool AudioParameterFloatKestrin::IsStillSmoothing() const
     return smoothingStarted && std::abs (smoothingTarget - smoothedValue) > 0.0003f;
 }
 
+bool AudioParameterFloatKestrin::isDiscrete() const
+{
+    return modesAsSteps && translation == Mode && numberOfModeSteps >= 2;
+}
+
+int AudioParameterFloatKestrin::getNumSteps() const
+{
+    return isDiscrete() ? numberOfModeSteps : AudioProcessorParameter::getNumSteps();
+}
+
 int AudioParameterFloatKestrin::GetMode (float normalised) const
 {
     if (translation != Mode || numberOfModeSteps <= 1)

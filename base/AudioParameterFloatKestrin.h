@@ -72,6 +72,14 @@ public:
     int GetMode() const { return GetMode (GetNormalizedValue()); }
     int GetMode (float normalised) const;
 
+    // Whether a mode parameter tells the host its steps (discrete, one step per allocated
+    // position) instead of passing for continuous. A wrapper that writes discrete parameters
+    // as enumerations with their texts wants this; hosts that always saw continuous values
+    // keep seeing them.
+    void ShowModesAsSteps (bool show) { modesAsSteps = show; }
+    bool isDiscrete() const override;
+    int getNumSteps() const override;
+
     int GetNumberOfModeStepsAllocated() const { return numberOfModeSteps; }
     void SetNumberOfModeStepsAllocated (int steps) { numberOfModeSteps = steps; }
     std::vector<std::string> GetModeNames() const { return modeNames; }
@@ -95,6 +103,7 @@ public:
     std::vector<std::string> modeNames;
     bool smoothingStarted = false;
     String textValueSuffix;
+    bool modesAsSteps = false;
 
 private:
     static float normalisedDefaultForMode (int defaultMode, int numberOfModeSteps);

@@ -91,6 +91,12 @@ void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInByt
     if (auto settings = kestrin::XmlFromSafeBinary (data, sizeInBytes);
         settings != nullptr && settings->hasTagName (stateTag))
     {
+        // A VST3 host reads the values back after it restored a state. An LV2 host expects to
+        // be told: JUCE's LV2 client sends every change reported to the processor's listeners
+        // to the host as a patch:Set in the next block, which is what updates the host's own
+        // controls after a session is reopened.
+        const bool announce = wrapperType == wrapperType_LV2;
+
         for (auto* parameter : getParameters())
         {
             if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
@@ -98,6 +104,9 @@ void AudioProcessorKestrin::setStateInformation (const void* data, int sizeInByt
                 const auto loaded = (float) settings->getDoubleAttribute (withID->getParameterID(),
                                                                           (double) parameter->getValue());
                 parameter->setValue (loaded > 0.0f ? std::min (loaded, 1.0f) : 0.0f);
+
+                if (announce)
+                    parameter->sendValueChangedMessageToListeners (parameter->getValue());
             }
         }
 

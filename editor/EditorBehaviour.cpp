@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 // What the controls do when used. The editor changes the sound only through the parameters,
-// plus the recalculation request that makes the audio thread pick a change up at once.
+// plus the recalculation request that makes the audio thread pick a change up at once. Every
+// parameter write is a change gesture: a knob's lasts as long as its drag (ParameterSlider),
+// a click on a button or a typed value is one of its own.
 
 namespace
 {
@@ -21,9 +23,9 @@ float nextDraw()
 
 // Hosts expect normalised values from a plug-in to stay within 0..1; the parameter would
 // clamp anyway, but the host is told the value before that happens.
-void sendToHost (juce::AudioProcessorParameter* parameter, float normalised)
+float toHostRange (float normalised)
 {
-    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    return juce::jlimit (0.0f, 1.0f, normalised);
 }
 } // namespace
 
@@ -35,7 +37,7 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         return;
 
     const auto value = (float) knob->getValue();
-    knob->parameter->setValueNotifyingHost (value);
+    knob->SendToParameter (value);
 
     for (int lfo = 0; lfo < numLfos; ++lfo)
     {
@@ -46,7 +48,7 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         }
     }
 
-    if (!linkUpdating && linkButton.getToggleState())
+    if (! linkUpdating && linkButton.getToggleState())
         coupleLinkedFrequency (*knob, value);
 
     audioProcessor.RequestRecalculation();
@@ -56,7 +58,7 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
 {
     const bool highpassMoved = &movedKnob == &highpassFrequencyKnob;
 
-    if (!highpassMoved && &movedKnob != &lowpassFrequencyKnob)
+    if (! highpassMoved && &movedKnob != &lowpassFrequencyKnob)
         return;
 
     const juce::ScopedValueSetter<bool> guard (linkUpdating, true);
@@ -70,10 +72,24 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
         audioProcessor.linkOffset.store (offset, std::memory_order_relaxed);
     }
 
-    if (highpassMoved)
-        sendToHost (audioProcessor.lpFreq, value + offset);
+    auto& partner = highpassMoved ? *audioProcessor.lpFreq : *audioProcessor.hpFreq;
+    const auto partnerValue = toHostRange (highpassMoved ? value + offset : value - offset);
+
+    // The partner's gesture opens and closes with the moved knob's.
+    if (movedKnob.IsInGesture())
+    {
+        linkPartnerGesture.Begin (partner);
+        linkPartnerGesture.Write (partnerValue);
+    }
     else
-        sendToHost (audioProcessor.hpFreq, value - offset);
+    {
+        WriteInGesture (partner, partnerValue);
+    }
+}
+
+void MainAudioProcessorEditor::sliderDragEnded (juce::Slider*)
+{
+    linkPartnerGesture.End();
 }
 
 void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -82,10 +98,10 @@ void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
 
     if (button == &linkButton)
     {
-        audioProcessor.linkFrequencies->setValueNotifyingHost (state ? 1.0f : 0.0f);
+        WriteInGesture (*audioProcessor.linkFrequencies, state ? 1.0f : 0.0f);
 
         // The next linking captures a fresh distance.
-        if (!state)
+        if (! state)
             audioProcessor.linkOffset.store (linkReleased, std::memory_order_relaxed);
     }
     else if (button == &randomizeButton)
@@ -114,7 +130,7 @@ void MainAudioProcessorEditor::setFilterMode (bool ladder)
     const int steps = mode->GetNumberOfModeStepsAllocated();
     const float ladderPosition = steps > 1 ? 1.0f / (float) (steps - 1) : 1.0f;
 
-    mode->setValueNotifyingHost (ladder ? ladderPosition : 0.0f);
+    WriteInGesture (*mode, ladder ? ladderPosition : 0.0f);
     audioProcessor.RequestRecalculation();
 }
 
@@ -130,8 +146,8 @@ void MainAudioProcessorEditor::randomiseSteps()
     {
         const float a = nextDraw() - 0.5f;
         const float b = linked ? a : nextDraw() - 0.5f;
-        audioProcessor.seqToHpFreq[step]->setValueNotifyingHost (a * hpAmount + stepCentre);
-        audioProcessor.seqToLpFreq[step]->setValueNotifyingHost (b * lpAmount + stepCentre);
+        WriteInGesture (*audioProcessor.seqToHpFreq[step], a * hpAmount + stepCentre);
+        WriteInGesture (*audioProcessor.seqToLpFreq[step], b * lpAmount + stepCentre);
     }
 
     audioProcessor.RequestRecalculation();
@@ -148,6 +164,7 @@ void MainAudioProcessorEditor::textEditorReturnKeyPressed (juce::TextEditor& edi
         return;
 
     const float typed = editor.getText().getFloatValue();
-    sendToHost (offset, (typed - offset->minValue) / (offset->maxValue - offset->minValue));
+    WriteInGesture (*offset,
+                    toHostRange ((typed - offset->minValue) / (offset->maxValue - offset->minValue)));
     audioProcessor.RequestRecalculation();
 }

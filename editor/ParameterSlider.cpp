@@ -64,6 +64,28 @@ void ParameterSlider::fitRangeToParameter()
     }
 }
 
+void ParameterSlider::startedDragging()
+{
+    if (parameter != nullptr)
+        gesture.Begin (*parameter);
+}
+
+void ParameterSlider::stoppedDragging()
+{
+    gesture.End();
+}
+
+void ParameterSlider::SendToParameter (float normalised)
+{
+    if (parameter == nullptr)
+        return;
+
+    if (gesture.IsOpen())
+        gesture.Write (normalised);
+    else
+        WriteInGesture (*parameter, normalised);
+}
+
 void ParameterSlider::resized()
 {
     juce::Slider::resized();

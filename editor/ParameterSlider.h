@@ -1,12 +1,16 @@
 #pragma once
 
 #include "base/AudioParameterFloatKestrin.h"
+#include "base/ChangeGesture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A knob bound to one parameter. It works in the parameter's normalised units and shows the
 // parameter's own value text; it does not listen to the parameter itself: the editor pushes
-// values both ways, so the knob never fights the host over gestures.
+// values both ways, so the knob never fights the host over gestures. Every user action on it
+// is one change gesture: the framework wraps a drag, a double-click or Ctrl-click reset, a
+// wheel step and a typed value alike in a drag start and end, and the knob opens and closes
+// its parameter's gesture there.
 class ParameterSlider : public juce::Slider
 {
 public:
@@ -19,6 +23,11 @@ public:
 
     void resized() override;
 
+    // Sends a value to the parameter inside the knob's open gesture, or inside one of its own
+    // when the value came without one (set by accessibility or by a program).
+    void SendToParameter (float normalised);
+    bool IsInGesture() const { return gesture.IsOpen(); }
+
     // Not owned: the processor owns its parameters and outlives every editor.
     juce::AudioParameterFloatKestrin* parameter = nullptr;
 
@@ -27,6 +36,12 @@ public:
 
 private:
     void fitRangeToParameter();
+    void startedDragging() override;
+    void stoppedDragging() override;
+
+    // Ended by its own destructor when the knob goes in the middle of a drag (the editor
+    // closed while the mouse is down): the framework sends no drag end then.
+    ChangeGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)
 };

@@ -34,6 +34,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
     void timerCallback() override;
@@ -91,6 +92,8 @@ public:
     static constexpr float knobSize = 117.0f;
 
     bool linkUpdating = false;
+    // The partner frequency's gesture while a linked frequency knob is dragged.
+    ChangeGesture linkPartnerGesture;
     int panelHeight = 0;
     bool lfoVisible = false;
     bool sequencerVisible = false;

@@ -6,7 +6,8 @@ namespace
 {
 // Faster than any music; beyond it the LFO increments would leave float range.
 constexpr double maxBpm = 100000.0;
-constexpr double maxPpq = 1.0e12;
+// Beyond any song; keeps the quarter notes derived from it within maxPpq at any sane tempo.
+constexpr juce::int64 maxFrame = (juce::int64) 1 << 52;
 } // namespace
 
 HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
@@ -23,7 +24,8 @@ HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
     transport.hasPosition = true;
     transport.playing = position->getIsPlaying();
 
-    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::abs (*ppq) <= maxPpq)
+    if (const auto ppq = position->getPpqPosition();
+        ppq.hasValue() && std::abs (*ppq) <= HostTransport::maxPpq)
     {
         transport.hasPpq = true;
         transport.ppq = *ppq;
@@ -41,6 +43,12 @@ HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
         transport.hasTimeSignature = true;
         transport.numerator = signature->numerator;
         transport.denominator = signature->denominator;
+    }
+
+    if (const auto frame = position->getTimeInSamples(); frame.hasValue() && std::abs (*frame) <= maxFrame)
+    {
+        transport.hasTimeInSamples = true;
+        transport.timeInSamples = *frame;
     }
 
     return transport;

@@ -6,6 +6,9 @@
 // cleaned: a non-finite or nonsensical field counts as absent.
 struct HostTransport
 {
+    // Beyond any song: a position further out counts as absent.
+    static constexpr double maxPpq = 1.0e12;
+
     bool hasPosition = false; // the host gave a play head and a position
     bool playing = false;
     bool hasPpq = false;
@@ -14,6 +17,8 @@ struct HostTransport
     double bpm = 0.0;
     bool hasTimeSignature = false;
     int numerator = 4, denominator = 4;
+    bool hasTimeInSamples = false;
+    juce::int64 timeInSamples = 0; // the host's sample position of the block's start
 
     static HostTransport Read (juce::AudioPlayHead* playHead);
 

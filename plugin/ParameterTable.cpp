@@ -1,5 +1,7 @@
 // The 55 host parameters. The identifiers, their order and the numbers of mode steps are
-// what hosts and saved states know the plug-in by: never reorder or renumber them.
+// what hosts and saved states know the plug-in by: never reorder or renumber them. The groups
+// are labels for hosts' lists and lanes; each one covers neighbours in that order, so
+// grouping changes no index.
 #include "plugin/PluginProcessor.h"
 
 namespace
@@ -39,7 +41,7 @@ MainAudioProcessor::Parameter* MainAudioProcessor::addFloat (const juce::String&
                                                              float normalisedDefault, const char* suffix)
 {
     auto* parameter = new Parameter (id, name, minimum, maximum, normalisedDefault, translation, suffix);
-    addParameter (parameter);
+    addToTable (parameter);
     return parameter;
 }
 
@@ -48,8 +50,33 @@ MainAudioProcessor::Parameter* MainAudioProcessor::addModes (const juce::String&
                                                              const std::vector<std::string>& names, int steps)
 {
     auto* parameter = new Parameter (id, name, 0.0f, 1.0f, defaultMode, names, steps);
-    addParameter (parameter);
+    // JUCE's LV2 client writes discrete parameters as enumerations labelled with their texts,
+    // which LV2 hosts offer as lists; the steps without a name are dropped from the bundle's
+    // data at build time (cmake/KestrinLv2Data.cmake). VST3 hosts keep the continuous values
+    // their projects were made with.
+    parameter->ShowModesAsSteps (wrapperType == wrapperType_LV2);
+    addToTable (parameter);
     return parameter;
+}
+
+void MainAudioProcessor::beginGroup (const juce::String& id, const juce::String& name)
+{
+    endGroup();
+    openGroup = std::make_unique<juce::AudioProcessorParameterGroup> (id, name, "|");
+}
+
+void MainAudioProcessor::endGroup()
+{
+    if (openGroup != nullptr)
+        addParameterGroup (std::move (openGroup));
+}
+
+void MainAudioProcessor::addToTable (juce::AudioProcessorParameter* parameter)
+{
+    if (openGroup != nullptr)
+        openGroup->addChild (std::unique_ptr<juce::AudioProcessorParameter> (parameter));
+    else
+        addParameter (parameter);
 }
 
 void MainAudioProcessor::createParameters()
@@ -64,12 +91,15 @@ void MainAudioProcessor::createParameters()
 
     // clang-format off
     //                   id           display name             translation   min     max     default  suffix / modes
+    beginGroup ("highpass", "Highpass");
     hpFreq   = addFloat ("hp_freq",  "Highpass frequency",    P::Frequency, 20.0f,  20000.0f, 0.0f,  "Hz");
     hpReso   = addFloat ("hp_reso",  "Highpass resonance",    P::Percent,   0.0f,   100.0f,   0.0f,  "%");
     hpMode   = addModes ("hp_mode",  "Highpass mode",         2, slopeNames, 10);
+    beginGroup ("lowpass", "Lowpass");
     lpFreq   = addFloat ("lp_freq",  "Lowpass frequency",     P::Frequency, 20.0f,  20000.0f, 1.0f,  "Hz");
     lpReso   = addFloat ("lp_reso",  "Lowpass resonance",     P::Percent,   0.0f,   100.0f,   0.0f,  "%");
     lpMode   = addModes ("lp_mode",  "Lowpass mode",          2, slopeNames, 10);
+    endGroup();
     addParameter (linkFrequencies = new juce::AudioParameterBool ({ "link", 0 }, "Link frequencies", false));
     inertia  = addFloat ("inertia",  "Inertia",               P::Percent,   0.0f,   100.0f,   0.05f, "%");
 
@@ -79,6 +109,7 @@ void MainAudioProcessor::createParameters()
         const auto m = numLfos - (int) i; // the other one
         const auto id = [n] (const char* field) { return numbered ("lfo", n, field); };
         const auto name = [n] (const char* field) { return numbered ("LFO ", n, field); };
+        beginGroup (id (""), name (""));
 
         lfoSpeed[i]    = addFloat (id ("_speed"), name (" speed"),      P::Frequency, 0.2f,    20.0f,  0.5f, "Hz");
         lfoMode[i]     = addModes (id ("_mode"),  name (" mode"),       0, tempoLengthNames, tempoSteps);
@@ -92,9 +123,11 @@ void MainAudioProcessor::createParameters()
         lfoToLpReso[i] = addFloat (id ("T_lpr"),  name (" > LP reso"),  P::Bipolar,   -100.0f, 100.0f, 0.5f, "");
         lfoToLfo[i]    = addFloat (numbered ("lfo", n, "T_lfo") + juce::String (m),
                                    name (" > LFO ") + juce::String (m),             P::Bipolar,   -100.0f, 100.0f, 0.5f, "");
+        endGroup();
     }
 
     filterMode     = addModes ("filtmode", "Filter mode",      0, filterModeNames, 10);
+    beginGroup ("stepsweep", "Stepsweep");
     seqOffset      = addFloat ("seq_offs", "Sequencer offset", P::Bipolar, -1024.0f, 1024.0f, 0.5f, "");
     seqOffsetUnit  = addModes ("seq_unit", "Offset unit",      0, offsetUnitNames, 10);
     randomHpAmount = addFloat ("srnd_hpf", "HP random amount", P::Percent, 0.0f,     100.0f,   0.5f, "%");
@@ -106,5 +139,6 @@ void MainAudioProcessor::createParameters()
         seqToHpFreq[k] = addFloat (numbered ("seq", s, "_hpf"), numbered ("SEQ ", s, " > HP freq"), P::Bipolar, -100.0f, 100.0f, 0.5f, "");
         seqToLpFreq[k] = addFloat (numbered ("seq", s, "_lpf"), numbered ("SEQ ", s, " > LP freq"), P::Bipolar, -100.0f, 100.0f, 0.5f, "");
     }
+    endGroup();
     // clang-format on
 }

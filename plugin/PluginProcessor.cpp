@@ -42,6 +42,7 @@ void MainAudioProcessor::prepareToPlay (double, int)
 {
     // The sample rate is read by every update, and maxBlockSize only matters to an
     // oversampler, which this plug-in never builds.
+    sparseTransport.Reset();
     RequestRecalculation();
 }
 
@@ -55,9 +56,14 @@ bool MainAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) cons
     return layout.getMainInputChannelSet() == output;
 }
 
-void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
+void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int)
 {
     transport = HostTransport::Read (getPlayHead());
+
+    // VST3 hosts report a complete position every block; what JUCE's LV2 client passes on from
+    // LV2 hosts often is not (see SparseTransport).
+    if (wrapperType == wrapperType_LV2)
+        transport = sparseTransport.Complete (transport, buffer.getNumSamples(), getSampleRate());
     readBlockSettings();
     stepsweep.Invalidate();
 

@@ -11,6 +11,7 @@
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
 #include "plugin/ResonancePeakFilter.h"
+#include "plugin/SparseTransport.h"
 #include "plugin/StepModulator.h"
 
 #include <array>
@@ -118,6 +119,13 @@ private:
                          float normalisedDefault, const char* suffix);
     Parameter* addModes (const juce::String& id, const juce::String& name, int defaultMode,
                          const std::vector<std::string>& names, int steps);
+    // Parameters added between these two form one group, which hosts show as a VST3 unit or an
+    // LV2 port group. A group only labels: the host order stays the order of adding.
+    void beginGroup (const juce::String& id, const juce::String& name);
+    void endGroup();
+    void addToTable (juce::AudioProcessorParameter* parameter);
+
+    std::unique_ptr<juce::AudioProcessorParameterGroup> openGroup;
 
     void readBlockSettings();
     float tempoLengthFor (int lfo) const;
@@ -129,6 +137,7 @@ private:
     void designFilters (double fs);
 
     HostTransport transport;
+    SparseTransport sparseTransport; // LV2 only
     BlockSettings settings;
     StepsweepCache stepsweep;
     std::array<LastValueCache, numLfos> freeSpeeds, wobbleSpeeds;

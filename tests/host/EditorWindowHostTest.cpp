@@ -2,6 +2,7 @@
 // plug-in's view embedded in a host window on an X server of the test's own, and the pixels
 // read back from that server, where the plug-in's own child window puts them.
 #include "HostEnvironment.h"
+#include "HostWindow.h"
 #include "ImageDifference.h"
 #include "ScreenGrab.h"
 
@@ -57,23 +58,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
 
     return nullptr;
 }
-
-// A plug-in window as a DAW makes one: the editor is the content, sized by the plug-in, and
-// the window does not own it. No window manager runs, so the native title bar adds nothing.
-class HostWindow : public juce::DocumentWindow
-{
-public:
-    explicit HostWindow (juce::AudioProcessorEditor& editor)
-        : DocumentWindow ("Kestrin Tavrelo Filter", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        setTopLeftPosition (40, 30);
-        setVisible (true);
-    }
-
-    ~HostWindow() override { clearContentComponent(); }
-};
 
 juce::Image grab (HostWindow& window, juce::Component& content)
 {

@@ -1,7 +1,9 @@
 // What a DAW sees when it scans and instantiates the built VST3 bundle.
 #include "HostEnvironment.h"
+#include "HostedParameter.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace kestrin::test;
 
@@ -118,4 +120,41 @@ TEST (HostIdentity, DefaultSettingsPassAToneAtUnity)
 
     EXPECT_NEAR (peak, 1.0f, 0.01f);
     EXPECT_NEAR (output.getMagnitude (1, 24000, 24000), peak, 1.0e-6f);
+}
+
+TEST (HostIdentity, ParametersInTheirGroups)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    // JUCE's VST3 hosting builds its parameter tree from the units the plug-in reports. An
+    // empty group name means the top level.
+    const std::pair<const char*, const char*> expected[] = {
+        { "hp_freq", "Highpass" },
+        { "hp_mode", "Highpass" },
+        { "lp_freq", "Lowpass" },
+        { "lp_mode", "Lowpass" },
+        { "link", "" },
+        { "inertia", "" },
+        { "lfo1_speed", "LFO 1" },
+        { "lfo1T_lfo2", "LFO 1" },
+        { "lfo2_speed", "LFO 2" },
+        { "lfo2T_lfo1", "LFO 2" },
+        { "filtmode", "" },
+        { "seq_offs", "Stepsweep" },
+        { "srnd_lpf", "Stepsweep" },
+        { "seq1_hpf", "Stepsweep" },
+        { "seq10_lpf", "Stepsweep" },
+    };
+
+    for (const auto& [identifier, group] : expected)
+    {
+        auto* parameter = kestrin::host::FindParameter (*plugin, identifier);
+        ASSERT_NE (parameter, nullptr) << identifier;
+
+        const auto groups = plugin->getParameterTree().getGroupsForParameter (parameter);
+        const auto name = groups.isEmpty() ? juce::String() : groups.getLast()->getName();
+        EXPECT_EQ (name, group) << identifier;
+        EXPECT_LE (groups.size(), 1) << identifier << ": groups are not nested";
+    }
 }

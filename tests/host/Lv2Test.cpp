@@ -3,7 +3,11 @@
 #include "HostEnvironment.h"
 #include "HostedParameter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace kestrin::test;
 
@@ -94,6 +98,36 @@ std::unique_ptr<juce::XmlElement> savedSettings (juce::AudioPluginInstance& plug
     return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 
+// The mode parameters: their allocated steps (mode k sits at k / (steps - 1)), how many of
+// those steps have a name, and the first and last name.
+struct ModeParameter
+{
+    const char* id;
+    int steps;
+    int named;
+    const char* first;
+    const char* last;
+};
+
+const ModeParameter modeParameters[] = {
+    { "hp_mode", 10, 5, "bypass", "48 dB/oct" },
+    { "lp_mode", 10, 5, "bypass", "48 dB/oct" },
+    { "lfo1_mode", 17, 17, "16 bars", "1/32 bar" },
+    { "lfo2_mode", 17, 17, "16 bars", "1/32 bar" },
+    { "lfo1_shape", 30, 6, "Sine", "Brownian" },
+    { "lfo2_shape", 30, 6, "Sine", "Brownian" },
+    { "lfo1_sync", 10, 4, "Time", "Tempo" },
+    { "lfo2_sync", 10, 4, "Time", "Tempo" },
+    { "filtmode", 10, 2, "Butterworth", "Grunge Ladder" },
+    { "seq_unit", 10, 2, "Bars", "Seconds" },
+};
+
+bool isModeParameter (const juce::String& id)
+{
+    return std::any_of (std::begin (modeParameters), std::end (modeParameters),
+                        [&] (const ModeParameter& mode) { return id == mode.id; });
+}
+
 juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int numSamples)
 {
     plugin.prepareToPlay (rate, blockSize);
@@ -114,12 +148,16 @@ juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int num
 
 TEST (Lv2Bundle, LilvReadsTheIdentityAndTheAudioPorts)
 {
-    const auto info = run (
-        { "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName(), "lv2info", pluginUri });
+    // The system's LV2 folder holds the core specification, which names the plug-in classes.
+    const auto info =
+        run ({ "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName() + ":/usr/lib/lv2",
+               "lv2info", pluginUri });
 
     EXPECT_TRUE (info.startsWith (pluginUri)) << info;
     EXPECT_TRUE (info.contains ("Name:              Kestrin Tavrelo Filter")) << info;
+    EXPECT_TRUE (info.contains ("Class:             Filter Plugin\n")) << info;
     EXPECT_TRUE (info.contains ("Author:            Kestrin")) << info;
+    EXPECT_TRUE (info.contains ("Author Email:      mailto:support@kestrin.example\n")) << info;
 
     // lv2info prints each port as a block of type lines under a "Port N:" heading.
     struct Port
@@ -208,7 +246,10 @@ TEST (Lv2Hosting, LoadsWithTheParametersOfTheVst3)
         EXPECT_EQ (p->getName (100), twin->getName (100)) << id;
         EXPECT_NEAR (p->getDefaultValue(), twin->getDefaultValue(), 1.0e-6f) << id;
         EXPECT_NEAR (p->getValue(), twin->getValue(), 1.0e-6f) << id;
-        EXPECT_EQ (p->isDiscrete(), twin->isDiscrete()) << id;
+        // The mode parameters are enumerations in LV2 only: VST3 projects keep continuous values.
+        EXPECT_EQ (p->isDiscrete(),
+                   twin->isDiscrete() || isModeParameter (id.fromFirstOccurrenceOf (prefix, false, false)))
+            << id;
         ++twins;
     }
     EXPECT_EQ (twins, 55);
@@ -229,6 +270,45 @@ TEST (Lv2Hosting, ShowsTheValueTextsLv2CanCarry)
                    parameter (*vst3, "link")->getText (value, 100));
 
     EXPECT_EQ (parameter (*lv2, "hp_freq")->getText (0.25f, 100), "0.25");
+}
+
+TEST (Lv2Hosting, ModeParametersAreEnumerationsOfTheirNames)
+{
+    // JUCE's LV2 hosting reads the scale points through lilv, as LV2 hosts do.
+    auto lv2 = loadLv2();
+    auto vst3 = loadBuiltPlugin (rate, blockSize);
+    ASSERT_NE (lv2, nullptr);
+    ASSERT_NE (vst3, nullptr);
+
+    for (const auto& mode : modeParameters)
+    {
+        auto* enumeration = parameter (*lv2, mode.id);
+        auto* twin = parameter (*vst3, mode.id);
+        ASSERT_NE (enumeration, nullptr);
+        ASSERT_NE (twin, nullptr);
+
+        EXPECT_TRUE (enumeration->isDiscrete()) << mode.id;
+        EXPECT_FALSE (enumeration->isBoolean()) << mode.id;
+        EXPECT_EQ (enumeration->getNumSteps(), mode.named) << mode.id << ": one choice per name";
+
+        // Each named mode at its own value, with the text the VST3 shows there.
+        for (int k = 0; k < mode.named; ++k)
+        {
+            const auto value = (float) k / (float) (mode.steps - 1);
+            EXPECT_EQ (enumeration->getText (value, 100), twin->getText (value, 100)) << mode.id << " " << k;
+            EXPECT_NEAR (enumeration->getValueForText (twin->getText (value, 100)), value, 1.0e-6f)
+                << mode.id;
+        }
+
+        EXPECT_EQ (enumeration->getText (0.0f, 100), mode.first) << mode.id;
+        EXPECT_EQ (enumeration->getText ((float) (mode.named - 1) / (float) (mode.steps - 1), 100), mode.last)
+            << mode.id;
+    }
+
+    auto* link = parameter (*lv2, "link");
+    ASSERT_NE (link, nullptr);
+    EXPECT_TRUE (link->isBoolean());
+    EXPECT_EQ (link->getNumSteps(), 2);
 }
 
 TEST (Lv2Hosting, FiltersAsTheVst3Does)
@@ -282,12 +362,217 @@ TEST (Lv2Hosting, StateRoundTrips)
         EXPECT_NEAR (settings->getDoubleAttribute (setting.id), setting.value, 1.0e-4) << setting.id;
 
     // And it sounds the same once the glides that follow any construction have settled.
-    // (JUCE's LV2 hosting leaves its own parameter objects at their defaults after a state
-    // load, so the sound is the check, not those values.)
     const auto again = renderNoise (*restored, length);
+
+    // The restored plug-in announced its values on its output, so the host's parameters show
+    // them rather than their defaults.
+    for (const auto& setting : knownSetting)
+    {
+        auto* p = parameter (*restored, setting.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_NEAR (p->getValue(), setting.value, 1.0e-4f) << setting.id;
+    }
     float largest = 0.0f;
     for (int i = (int) rate; i < length; ++i)
         largest = std::max (largest, std::abs (again.getSample (0, i) - original.getSample (0, i)));
 
     EXPECT_LT (largest, 1.0e-5f);
 }
+
+namespace
+{
+// The host's transport as a list of changes: where it jumps to (a frame) and whether it plays,
+// at the start of a block; in between it moves on while playing.
+struct TransportChange
+{
+    int block;
+    juce::int64 frame;
+    bool playing;
+};
+
+struct TransportScript
+{
+    const char* name;
+    double bpm;
+    std::vector<TransportChange> changes;
+};
+
+[[maybe_unused]] void PrintTo (const TransportScript& script, std::ostream* os)
+{
+    *os << script.name;
+}
+
+constexpr int transportBlocks = 560; // about three seconds
+
+const TransportScript transportScripts[] = {
+    { "playsFromTheStart", 120.0, { { 0, 0, true } } },
+    { "playsAtAnotherTempo", 93.0, { { 0, 0, true } } },
+    { "relocatesThenStops",
+      120.0,
+      { { 0, 0, true }, { 150, 192000, true }, { 300, 192000 + 150 * blockSize, false } } },
+    { "startsInTheMiddleOfABar", 132.0, { { 0, 50000, true } } },
+};
+
+// A square LFO locked to quarter notes on the lowpass and a few Stepsweep steps on both
+// filters: output that follows the song position closely.
+const Setting tempoLockedSetting[] = {
+    { "lfo1_sync", 3.0f / 9.0f },
+    { "lfo1_mode", 10.0f / 16.0f },
+    { "lfo1_shape", 3.0f / 29.0f },
+    { "lfo1T_lpf", 0.1f },
+    { "lp_freq", 0.8f },
+    { "hp_freq", 0.2f },
+    { "seq1_hpf", 0.9f },
+    { "seq3_lpf", 0.2f },
+    { "seq2_hpf", 0.7f },
+};
+
+std::vector<float> transportNoise()
+{
+    juce::Random random (11);
+    std::vector<float> noise ((size_t) (transportBlocks * blockSize));
+    for (auto& sample : noise)
+        sample = random.nextFloat() - 0.5f;
+    return noise;
+}
+
+// The VST3 given the same transport in full every block, as VST3 hosts give it.
+juce::AudioBuffer<float> renderVst3 (const TransportScript& script, const std::vector<float>& noise)
+{
+    auto plugin = loadBuiltPlugin (rate, blockSize);
+    if (plugin == nullptr)
+        return {};
+
+    apply (*plugin, std::begin (tempoLockedSetting), std::end (tempoLockedSetting));
+    plugin->prepareToPlay (rate, blockSize);
+
+    kestrin::host::ScriptedPlayHead head;
+    head.position.setBpm (script.bpm);
+    head.position.setTimeSignature (juce::AudioPlayHead::TimeSignature{ 4, 4 });
+    plugin->setPlayHead (&head);
+
+    juce::AudioBuffer<float> output (2, (int) noise.size());
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::int64 frame = 0;
+    bool playing = false;
+
+    for (int b = 0; b < transportBlocks; ++b)
+    {
+        for (const auto& change : script.changes)
+        {
+            if (change.block == b)
+            {
+                frame = change.frame;
+                playing = change.playing;
+            }
+        }
+
+        head.position.setIsPlaying (playing);
+        head.position.setTimeInSamples (frame);
+        head.position.setPpqPosition ((double) frame * script.bpm / 60.0 / rate);
+
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, noise.data() + b * blockSize, blockSize);
+
+        plugin->processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            output.copyFrom (c, b * blockSize, block, c, 0, blockSize);
+
+        if (playing)
+            frame += blockSize;
+    }
+
+    plugin->setPlayHead (nullptr);
+    return output;
+}
+
+// The LV2 through the project's lilv host, which sends a position only at the changes.
+juce::AudioBuffer<float> renderLv2WithSparseTransport (const TransportScript& script,
+                                                       const std::vector<float>& noise)
+{
+    const auto folder = juce::File::createTempFile ("lv2-transport");
+    folder.createDirectory();
+    const auto in = folder.getChildFile ("in.raw");
+    const auto out = folder.getChildFile ("out.raw");
+
+    std::vector<float> interleaved;
+    for (const auto sample : noise)
+        interleaved.insert (interleaved.end(), { sample, sample });
+    in.replaceWithData (interleaved.data(), interleaved.size() * sizeof (float));
+
+    juce::StringArray command{
+        KESTRIN_LV2_TRANSPORT_HOST, lv2Bundle().getFullPathName(), pluginUri,
+        juce::String (rate),        juce::String (blockSize),      in.getFullPathName(),
+        out.getFullPathName()
+    };
+
+    for (const auto& setting : tempoLockedSetting)
+        command.addArray ({ "--set", juce::String (setting.id) + "=" + juce::String (setting.value, 9) });
+
+    for (const auto& change : script.changes)
+        command.addArray ({ "--position", juce::String (change.block) + ":" + juce::String (change.frame) +
+                                              ":" + (change.playing ? "1" : "0") + ":" +
+                                              juce::String (script.bpm) });
+
+    run (command);
+
+    juce::MemoryBlock data;
+    out.loadFileAsData (data);
+    folder.deleteRecursively();
+
+    const auto frames = (int) (data.getSize() / sizeof (float) / 2);
+    juce::AudioBuffer<float> output (2, frames);
+    const auto* samples = static_cast<const float*> (data.getData());
+
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < 2; ++c)
+            output.setSample (c, i, samples[2 * i + c]);
+
+    return output;
+}
+
+class Lv2Transport : public ::testing::TestWithParam<TransportScript>
+{
+};
+} // namespace
+
+// Ardour sends time:Position without time:beat, and only when the transport or the tempo
+// changes; the tempo lock and the Stepsweep must follow the song all the same.
+TEST_P (Lv2Transport, TempoLockAndStepsweepFollowASparselyReportedTransport)
+{
+    const auto& script = GetParam();
+    const auto noise = transportNoise();
+
+    const auto fromVst3 = renderVst3 (script, noise);
+    const auto fromLv2 = renderLv2WithSparseTransport (script, noise);
+    ASSERT_EQ (fromVst3.getNumSamples(), (int) noise.size());
+    ASSERT_EQ (fromLv2.getNumSamples(), fromVst3.getNumSamples());
+
+    // The setting is heard: the square LFO switches the level on the half beats.
+    const auto halfBeat = (int) (rate * 30.0 / script.bpm);
+    const auto first = fromVst3.getRMSLevel (0, 2 * halfBeat, halfBeat);
+    const auto second = fromVst3.getRMSLevel (0, 3 * halfBeat, halfBeat);
+    EXPECT_GT (std::abs (juce::Decibels::gainToDecibels (first / second)), 1.0f) << first << " " << second;
+
+    float largest = 0.0f;
+    int where = -1;
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < fromVst3.getNumSamples(); ++i)
+        {
+            const auto difference = std::abs (fromLv2.getSample (c, i) - fromVst3.getSample (c, i));
+            if (difference > largest)
+            {
+                largest = difference;
+                where = i;
+            }
+        }
+    }
+
+    EXPECT_LT (largest, 1.0e-5f) << "largest difference at sample " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P (Scripts, Lv2Transport, ::testing::ValuesIn (transportScripts),
+                          [] (const auto& test) { return std::string (test.param.name); });

@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "TerminalRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,7 +35,7 @@ protected:
 
     // Runs the renderer on the built bundle; "@name" in an argument stands for a file in the
     // test's folder.
-    Result run (juce::StringArray arguments, bool withBundle = true) const
+    juce::StringArray commandFor (const juce::StringArray& arguments, bool withBundle = true) const
     {
         juce::StringArray command{ renderer };
         for (auto& argument : arguments)
@@ -42,6 +44,13 @@ protected:
         if (withBundle)
             command.addArray ({ "--plugin", bundle });
 
+        return command;
+    }
+
+    // Standard output and error read through pipes, as a script or a CI job runs it.
+    Result run (juce::StringArray arguments, bool withBundle = true) const
+    {
+        const auto command = commandFor (arguments, withBundle);
         juce::ChildProcess process;
         if (! process.start (command))
             return { -1, "cannot start the renderer" };
@@ -175,25 +184,59 @@ TEST_F (RenderTool, ErrorsAreOneLineAndLeaveTheOutputAlone)
     }
 }
 
-TEST_F (RenderTool, HelpProgressAndQuiet)
+TEST_F (RenderTool, Help)
 {
     const auto help = run ({ "--help" }, false);
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.output.contains ("Usage: tavrelo-render")) << help.output;
     EXPECT_TRUE (help.output.contains ("Examples:")) << help.output;
+}
 
-    const auto long_ = run ({ "-o", "@long.wav", "--length", "3" });
-    EXPECT_EQ (long_.exitCode, 0) << long_.output;
-    EXPECT_TRUE (long_.output.contains ("] 100%")) << long_.output;
-    EXPECT_TRUE (long_.output.contains ("Wrote " + file ("long.wav").getFullPathName())) << long_.output;
+// The progress bar redraws itself with carriage returns, which only a terminal shows as one
+// line: through a pipe or into a log only the summary is written.
+TEST_F (RenderTool, ProgressOnlyOnATerminalAndSummaryUnlessQuiet)
+{
+    struct Case
+    {
+        const char* name;
+        bool terminal;
+        const char* seconds;
+        bool quiet;
+        bool progress, summary;
+    };
 
-    const auto quiet = run ({ "-o", "@quiet.wav", "--length", "3", "--quiet" });
-    EXPECT_EQ (quiet.exitCode, 0) << quiet.output;
-    EXPECT_FALSE (quiet.output.contains ("%")) << quiet.output;
-    EXPECT_FALSE (quiet.output.contains ("Wrote")) << quiet.output;
+    const Case cases[] = {
+        { "terminal", true, "3", false, true, true },       { "pipe", false, "3", false, false, true },
+        { "terminalQuiet", true, "3", true, false, false }, { "pipeQuiet", false, "3", true, false, false },
+        { "terminalBrief", true, "1", false, false, true },
+    };
 
-    const auto brief = run ({ "-o", "@brief.wav", "--length", "1" });
-    EXPECT_FALSE (brief.output.contains ("%")) << brief.output;
+    for (const auto& c : cases)
+    {
+        juce::StringArray arguments{ "-o", juce::String ("@") + c.name + ".wav", "--length", c.seconds };
+        if (c.quiet)
+            arguments.add ("--quiet");
+
+        Result result{};
+
+        if (c.terminal)
+        {
+            const auto onTerminal = kestrin::test::RunOnTerminal (commandFor (arguments));
+            result = { onTerminal.exitCode, onTerminal.output };
+        }
+        else
+        {
+            result = run (arguments);
+        }
+
+        EXPECT_EQ (result.exitCode, 0) << c.name << ": " << result.output;
+        EXPECT_EQ (result.output.contains ("\r"), c.progress) << c.name << ": " << result.output;
+        EXPECT_EQ (result.output.contains ("] 100%"), c.progress) << c.name << ": " << result.output;
+        EXPECT_EQ (
+            result.output.contains ("Wrote " + file (juce::String (c.name) + ".wav").getFullPathName()),
+            c.summary)
+            << c.name << ": " << result.output;
+    }
 }
 
 TEST_F (RenderTool, KeepsTheRateAndBitDepthOfItsInput)

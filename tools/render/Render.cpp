@@ -10,6 +10,8 @@
 #include <cmath>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace kestrin::render
 {
 namespace
@@ -317,7 +319,9 @@ void Render (const RenderOptions& options)
     // Written beside the output and moved over it only once complete.
     juce::TemporaryFile temporary (options.output);
     auto writer = createWriter (temporary.getFile(), *source);
-    ProgressBar progress (! options.quiet &&
+    // Carriage-return frames only make sense on a terminal; in a log or a pipe they would pile
+    // up as one long line.
+    ProgressBar progress (! options.quiet && isatty (STDERR_FILENO) == 1 &&
                           (double) source->length / source->sampleRate > progressAboveSeconds);
 
     for (juce::int64 position = 0; position < source->length; position += block.getNumSamples())

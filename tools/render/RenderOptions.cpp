@@ -228,7 +228,8 @@ Transport:
                          glides from their defaults settle as in a DAW (default 0.5)
 
 Other:
-  -q, --quiet            no progress bar and no summary
+  -q, --quiet            no progress bar and no summary (the progress bar shows only
+                         when standard error is a terminal)
   -h, --help             this text
 
 Examples:
