@@ -36,7 +36,8 @@ class PacedAudioThread
 {
 public:
     explicit PacedAudioThread (std::vector<std::unique_ptr<juce::AudioPluginInstance>>& instancesIn)
-        : instances (instancesIn), thread ([this] { run(); })
+        : instances (instancesIn)
+        , thread ([this] { run(); })
     {
     }
 
@@ -76,9 +77,9 @@ private:
     }
 
     std::vector<std::unique_ptr<juce::AudioPluginInstance>>& instances;
-    std::atomic<int> active { 0 };
-    std::atomic<bool> stopping { false };
-    std::atomic<int> id { 0 };
+    std::atomic<int> active{ 0 };
+    std::atomic<bool> stopping{ false };
+    std::atomic<int> id{ 0 };
     std::thread thread;
 };
 

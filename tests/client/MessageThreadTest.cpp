@@ -1,6 +1,9 @@
 // The plug-in's own message thread on Linux, as the build patches it: the class the VST3 and
 // LV2 wrappers run when no host run loop serves the plug-in, compiled here from the same
 // patched module copy, with a message manager of this program's own.
+// GoogleTest before the X headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,14 +12,13 @@
 #include "../JuceTestEnvironment.h"
 #include "ThreadStats.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <thread>
 
 namespace
 {
-const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new kestrin::test::JuceEnvironment());
+const auto* const juceEnvironment =
+    ::testing::AddGlobalTestEnvironment (new kestrin::test::JuceEnvironment());
 
 // Generous for a loaded machine: the thread itself waits at most a tenth of that for anything.
 constexpr int deliveryBoundMs = 1000;
@@ -27,12 +29,17 @@ class PostedMessage
 public:
     void PostFromAnotherThread()
     {
-        std::thread ([this] {
-            juce::MessageManager::callAsync ([this] {
-                onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-                delivered.signal();
-            });
-        }).join();
+        std::thread (
+            [this]
+            {
+                juce::MessageManager::callAsync (
+                    [this]
+                    {
+                        onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+                        delivered.signal();
+                    });
+            })
+            .join();
     }
 
     bool WaitForDelivery (int timeoutMs) { return delivered.wait (timeoutMs); }
@@ -40,7 +47,7 @@ public:
 
 private:
     juce::WaitableEvent delivered;
-    std::atomic<bool> onMessageThread { false };
+    std::atomic<bool> onMessageThread{ false };
 };
 
 class CountingTimer : public juce::Timer
@@ -54,24 +61,30 @@ public:
 
     static constexpr int wanted = 10;
     juce::WaitableEvent reached;
-    std::atomic<int> count { 0 };
+    std::atomic<int> count{ 0 };
 };
 
 class PluginMessageThread : public ::testing::Test
 {
 protected:
-    // The thread takes over the message manager as the plug-in's does; the program's main
-    // thread takes it back for shutting down.
-    void TearDown() override
+    // One for all the tests, as a plug-in binary has one until it is unloaded: ending it stops
+    // the message manager's dispatch for good. The thread takes over the message manager as the
+    // plug-in's does; the program's main thread takes it back for shutting down.
+    static void SetUpTestSuite()
+    {
+        thread = std::make_unique<juce::SharedResourcePointer<juce::MessageThread>>();
+    }
+
+    static void TearDownTestSuite()
     {
         thread.reset();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     }
 
-    std::unique_ptr<juce::SharedResourcePointer<juce::MessageThread>> thread =
-        std::make_unique<juce::SharedResourcePointer<juce::MessageThread>>();
+    static juce::MessageThread& Thread() { return thread->get(); }
 
-    juce::MessageThread& Thread() { return *thread->get(); }
+private:
+    static inline std::unique_ptr<juce::SharedResourcePointer<juce::MessageThread>> thread;
 };
 
 TEST_F (PluginMessageThread, DeliversEachMessagePostedFromAnotherThread)
@@ -95,10 +108,12 @@ TEST_F (PluginMessageThread, RunsTimers)
     EXPECT_TRUE (timer.reached.wait (deliveryBoundMs + CountingTimer::wanted * 20));
 
     juce::WaitableEvent stopped;
-    juce::MessageManager::callAsync ([&] {
-        timer.stopTimer();
-        stopped.signal();
-    });
+    juce::MessageManager::callAsync (
+        [&]
+        {
+            timer.stopTimer();
+            stopped.signal();
+        });
     ASSERT_TRUE (stopped.wait (deliveryBoundMs));
 }
 

@@ -25,7 +25,8 @@ long long contextSwitchesOf (int id)
         std::string key;
         long long count = 0;
 
-        if (fields >> key >> count && (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:"))
+        if (fields >> key >> count &&
+            (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:"))
             total += count;
     }
 

@@ -70,9 +70,10 @@ ViewWithoutRunLoop::ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const
     const auto binary = bundle.getChildFile ("Contents/x86_64-linux")
                             .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     parts->module = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
-    auto getFactory = parts->module != nullptr
-                          ? reinterpret_cast<IPluginFactory* (*) ()> (dlsym (parts->module, "GetPluginFactory"))
-                          : nullptr;
+    auto getFactory =
+        parts->module != nullptr
+            ? reinterpret_cast<IPluginFactory* (*) ()> (dlsym (parts->module, "GetPluginFactory"))
+            : nullptr;
     parts->factory = getFactory != nullptr ? getFactory() : nullptr;
     if (parts->factory == nullptr)
     {
@@ -82,8 +83,8 @@ ViewWithoutRunLoop::ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const
 
     TUID controllerClass{};
     void* controller = nullptr;
-    if (component->getControllerClassId (controllerClass) != kResultOk
-        || parts->factory->createInstance (controllerClass, Vst::IEditController::iid, &controller) != kResultOk)
+    if (component->getControllerClassId (controllerClass) != kResultOk ||
+        parts->factory->createInstance (controllerClass, Vst::IEditController::iid, &controller) != kResultOk)
     {
         error = "the factory made no edit controller";
         return;
@@ -93,8 +94,8 @@ ViewWithoutRunLoop::ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const
     parts->controller->initialize (nullptr);
     parts->controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &parts->controllerConnection);
     component->queryInterface (Vst::IConnectionPoint::iid, (void**) &parts->componentConnection);
-    if (parts->controllerConnection == nullptr || parts->componentConnection == nullptr
-        || parts->controllerConnection->connect (parts->componentConnection) != kResultOk)
+    if (parts->controllerConnection == nullptr || parts->componentConnection == nullptr ||
+        parts->controllerConnection->connect (parts->componentConnection) != kResultOk)
     {
         error = "the controller does not connect to the component";
         return;
@@ -107,8 +108,8 @@ ViewWithoutRunLoop::ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const
         return;
     }
 
-    parts->attached = parts->view->attached (reinterpret_cast<void*> (parentWindow), kPlatformTypeX11EmbedWindowID)
-                      == kResultTrue;
+    parts->attached = parts->view->attached (reinterpret_cast<void*> (parentWindow),
+                                             kPlatformTypeX11EmbedWindowID) == kResultTrue;
     if (! parts->attached)
         error = "the view did not attach to the parent window";
 }

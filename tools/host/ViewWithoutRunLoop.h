@@ -13,7 +13,8 @@ namespace kestrin::host
 class ViewWithoutRunLoop
 {
 public:
-    ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const juce::File& bundle, unsigned long parentWindow);
+    ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const juce::File& bundle,
+                        unsigned long parentWindow);
     ~ViewWithoutRunLoop();
 
     ViewWithoutRunLoop (const ViewWithoutRunLoop&) = delete;
