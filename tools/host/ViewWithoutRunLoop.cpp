@@ -59,7 +59,13 @@ ViewWithoutRunLoop::ViewWithoutRunLoop (juce::AudioPluginInstance& plugin, const
                                         unsigned long parentWindow)
     : parts (std::make_unique<Parts>())
 {
-    auto* component = static_cast<Vst::IComponent*> (plugin.getPlatformSpecificData());
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Vst::IComponent* found = nullptr;
+    } finder;
+    plugin.getExtensions (finder);
+    auto* component = finder.found;
     if (component == nullptr)
     {
         error = "the plug-in is not a VST3 component";
