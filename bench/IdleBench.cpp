@@ -6,6 +6,7 @@
 // serves the window itself. Figures only: the README's targets are checked by reading them.
 //
 //     idle_bench [seconds per phase]
+#include "HostXErrorHandler.h"
 #include "PluginHost.h"
 #include "ThreadStats.h"
 #include "ViewWithoutRunLoop.h"
@@ -141,12 +142,14 @@ void measure (const char* phase, const std::set<int>& hostThreads, double second
         const auto start = before.find (id);
         const auto startSwitches = start != before.end() ? start->second.contextSwitches : 0;
         const auto startTicks = start != before.end() ? start->second.cpuTicks : 0;
+        const auto startVoluntary = start != before.end() ? start->second.voluntarySwitches : 0;
         wakeups += end.contextSwitches - startSwitches;
         ticks += end.cpuTicks - startTicks;
 
         char line[160];
-        std::snprintf (line, sizeof (line), "\n    %-16s %8.1f wake-ups/s", end.name.c_str(),
-                       (double) (end.contextSwitches - startSwitches) / seconds);
+        std::snprintf (line, sizeof (line), "\n    %-16s %8.1f wake-ups/s (%.1f voluntary)", end.name.c_str(),
+                       (double) (end.contextSwitches - startSwitches) / seconds,
+                       (double) (end.voluntarySwitches - startVoluntary) / seconds);
         names += line;
     }
 
@@ -169,6 +172,7 @@ int main (int argc, char** argv)
     }
     setenv ("DISPLAY", display.Name().c_str(), 1);
     XInitThreads();
+    InstallHostXErrorHandler();
 
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File bundle (KESTRIN_VST3_BUNDLE);
@@ -218,6 +222,9 @@ int main (int argc, char** argv)
         }
 
         measure ("four processing, editor open, no run loop", hostThreads, seconds);
+        audio.SetActive (0);
+        measure ("none processing, editor open, no run loop", hostThreads, seconds);
+        audio.SetActive (instanceCount);
     }
 
     measure ("four processing, editor closed again", hostThreads, seconds);

@@ -14,10 +14,9 @@ std::string taskFile (int id, const char* file)
     return "/proc/self/task/" + std::to_string (id) + "/" + file;
 }
 
-long long contextSwitchesOf (int id)
+void readContextSwitches (ThreadStats& thread)
 {
-    std::ifstream status (taskFile (id, "status"));
-    long long total = 0;
+    std::ifstream status (taskFile (thread.id, "status"));
 
     for (std::string line; std::getline (status, line);)
     {
@@ -25,12 +24,15 @@ long long contextSwitchesOf (int id)
         std::string key;
         long long count = 0;
 
-        if (fields >> key >> count &&
-            (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:"))
-            total += count;
-    }
+        if (! (fields >> key >> count))
+            continue;
 
-    return total;
+        if (key == "voluntary_ctxt_switches:")
+            thread.voluntarySwitches = count;
+
+        if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:")
+            thread.contextSwitches += count;
+    }
 }
 
 // utime and stime are the 14th and 15th fields of stat; the name before them, in parentheses,
@@ -76,8 +78,15 @@ std::vector<ThreadStats> ReadThreadStats()
     {
         const auto id = std::atoi (entry->d_name);
 
-        if (id > 0)
-            threads.push_back ({ id, nameOf (id), contextSwitchesOf (id), cpuTicksOf (id) });
+        if (id <= 0)
+            continue;
+
+        ThreadStats thread;
+        thread.id = id;
+        thread.name = nameOf (id);
+        thread.cpuTicks = cpuTicksOf (id);
+        readContextSwitches (thread);
+        threads.push_back (thread);
     }
 
     return threads;

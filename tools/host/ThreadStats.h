@@ -10,8 +10,9 @@ struct ThreadStats
 {
     int id = 0;
     std::string name;
-    long long contextSwitches = 0; // voluntary and involuntary together
-    long long cpuTicks = 0;        // user and system time, in clock ticks
+    long long contextSwitches = 0;   // voluntary and involuntary together
+    long long voluntarySwitches = 0; // the thread's own sleeps: the wake-ups it asked for
+    long long cpuTicks = 0;          // user and system time, in clock ticks
 };
 
 std::vector<ThreadStats> ReadThreadStats();
