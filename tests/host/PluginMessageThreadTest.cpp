@@ -1,8 +1,11 @@
 // The plug-in's own message thread as a host sees it through the built VST3: it stops while a
 // host that hands over its run loop shows the editor and starts again after, as often as the
-// editor opens; and a host with no run loop gets a working editor from that thread alone.
+// editor opens; and a host with no run loop gets a working editor from that thread alone, one
+// that still repaints after its window has rested.
 #include "HostEnvironment.h"
 #include "HostWindow.h"
+#include "HostedParameter.h"
+#include "ImageDifference.h"
 #include "ThreadStats.h"
 #include "ViewWithoutRunLoop.h"
 
@@ -26,6 +29,21 @@ bool waitForMessageThreads (int wanted)
     }
 
     return kestrin::host::CountThreadsNamed (messageThreadName) == wanted;
+}
+
+// Pumps the host's message loop until the window shows something other than `before`.
+bool waitForChange (HostWindow& window, juce::Component& area, const juce::Image& before)
+{
+    for (int waited = 0; waited < settleTimeoutMs; waited += pumpSliceMs)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
+        const auto now = Grab (window, area);
+
+        if (now.getBounds() == before.getBounds() && MeanDifference (now, before) > 0.0)
+            return true;
+    }
+
+    return false;
 }
 
 juce::Image narrowReference()
@@ -82,6 +100,14 @@ TEST (PluginMessageThread, ServesTheEditorOfAHostWithoutRunLoop)
         juce::Image shown;
         EXPECT_LT (WaitForPicture (window, area, reference, shown), pictureTolerance);
         EXPECT_EQ (kestrin::host::CountThreadsNamed (messageThreadName), 1);
+
+        // Left alone, the window stops asking for frames; a knob moved by the host afterwards
+        // must still reach the screen.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        auto* frequency = kestrin::host::FindParameter (*plugin, "hp_freq");
+        ASSERT_NE (frequency, nullptr);
+        frequency->setValueNotifyingHost (0.7f);
+        EXPECT_TRUE (waitForChange (window, area, shown));
     }
 
     EXPECT_TRUE (waitForMessageThreads (1));
