@@ -221,6 +221,8 @@ int main (int argc, char** argv)
             return 1;
         }
 
+        // Mapping and first painting are not the steady state a host lives with.
+        std::this_thread::sleep_for (std::chrono::seconds (2));
         measure ("four processing, editor open, no run loop", hostThreads, seconds);
         audio.SetActive (0);
         measure ("none processing, editor open, no run loop", hostThreads, seconds);
