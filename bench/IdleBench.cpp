@@ -9,6 +9,7 @@
 #include "HostXErrorHandler.h"
 #include "PluginHost.h"
 #include "ThreadStats.h"
+#include "WindowManagerAtoms.h"
 #include "ViewWithoutRunLoop.h"
 #include "VirtualDisplay.h"
 
@@ -173,6 +174,7 @@ int main (int argc, char** argv)
     setenv ("DISPLAY", display.Name().c_str(), 1);
     XInitThreads();
     InstallHostXErrorHandler();
+    CreateWindowManagerAtoms();
 
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File bundle (KESTRIN_VST3_BUNDLE);
