@@ -41,7 +41,7 @@ run_ctest --test-dir "$out/test" --output-on-failure -j "$jobs"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build: unit, host, torture and editor tests"
 # The allocation-counting test replaces operator new, which the sanitizer owns here.
 sanitized_tests=(parameter_tests frame_tests state_tests dsp_tests concurrency_tests editor_tests
-                 render-editor vst3_host_tests vst3_torture_tests)
+                 render-editor vst3_host_tests vst3_torture_tests message_thread_tests)
 cmake -S . -B "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=address -DKESTRIN_BUILD_BENCH=OFF
 cmake --build "$out/asan" -j "$jobs" --target "${sanitized_tests[@]}"
 ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \

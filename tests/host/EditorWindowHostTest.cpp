@@ -3,8 +3,6 @@
 // read back from that server, where the plug-in's own child window puts them.
 #include "HostEnvironment.h"
 #include "HostWindow.h"
-#include "ImageDifference.h"
-#include "ScreenGrab.h"
 
 #include <ostream>
 #include <utility>
@@ -15,16 +13,6 @@ using namespace kestrin::test;
 namespace
 {
 constexpr int editorHeight = 546;
-
-// The same bound as the editor's snapshot tests: font rendering may differ a little between
-// machines, and the lamps and LFO indicators follow the audio thread, but all of those
-// together cover too few pixels to reach it, while a missing panel or the host's black
-// background behind an unpainted view are far above it.
-constexpr double tolerance = 2.0;
-
-// Time for the plug-in to map and paint its window; a loaded machine may need seconds.
-constexpr int paintTimeoutMs = 10000;
-constexpr int pumpSliceMs = 50;
 
 struct WindowCase
 {
@@ -57,48 +45,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
             return parameter;
 
     return nullptr;
-}
-
-juce::Image grab (HostWindow& window, juce::Component& content)
-{
-    auto* peer = window.getPeer();
-
-    if (peer == nullptr)
-        return {};
-
-    const auto area = window.getLocalArea (&content, content.getLocalBounds());
-    const auto pixels = GrabWindowArea ((unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(),
-                                        area.getX(), area.getY(), area.getWidth(), area.getHeight());
-
-    if (pixels.argb.empty())
-        return {};
-
-    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
-
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            image.setPixelAt (x, y, juce::Colour (pixels.argb[(size_t) (y * pixels.width + x)]));
-
-    return image;
-}
-
-// Pumps the host's message loop, which also drives the plug-in's through the run loop the
-// host hands it, until the window shows the reference or the time runs out. Returns the last
-// difference, or a negative number when the last picture read was not the reference's size.
-double waitForPicture (HostWindow& window, juce::Component& content, const juce::Image& reference,
-                       juce::Image& shown)
-{
-    auto difference = -1.0;
-
-    for (int waited = 0; waited < paintTimeoutMs && (difference < 0.0 || difference >= tolerance);
-         waited += pumpSliceMs)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
-        shown = grab (window, content);
-        difference = shown.getBounds() == reference.getBounds() ? MeanDifference (shown, reference) : -1.0;
-    }
-
-    return difference;
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -138,12 +84,12 @@ TEST_P (EditorWindowHost, ShowsTheEditorAsTheReadmePicture)
     {
         HostWindow window (*editor);
         juce::Image shown;
-        const auto difference = waitForPicture (window, *editor, reference, shown);
+        const auto difference = WaitForPicture (window, *editor, reference, shown);
 
         EXPECT_EQ (editor->getWidth(), c.width);
         EXPECT_EQ (editor->getHeight(), editorHeight);
 
-        if (difference < 0.0 || difference >= tolerance)
+        if (difference < 0.0 || difference >= pictureTolerance)
         {
             const auto saved = juce::File (KESTRIN_WINDOW_OUTPUT_DIR)
                                    .getChildFile (juce::String ("editor-window-") + c.name + ".png");
@@ -157,7 +103,7 @@ TEST_P (EditorWindowHost, ShowsTheEditorAsTheReadmePicture)
                               << reference.getHeight() << "; the window was " << where;
             else
                 ADD_FAILURE() << "the window differs from " << c.reference << " by " << difference
-                              << " on average (bound " << tolerance << "); the window was " << where;
+                              << " on average (bound " << pictureTolerance << "); the window was " << where;
         }
     }
 

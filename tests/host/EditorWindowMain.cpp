@@ -3,6 +3,7 @@
 #include "HostEnvironment.h"
 #include "HostXErrorHandler.h"
 #include "VirtualDisplay.h"
+#include "WindowManagerAtoms.h"
 
 #include <cstdlib>
 
@@ -19,6 +20,7 @@ public:
 
         // Before either JUCE connects: the host's and the plug-in's share one Xlib.
         InstallHostXErrorHandler();
+        CreateWindowManagerAtoms();
     }
 
     void TearDown() override { display.reset(); }
