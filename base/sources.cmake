@@ -4,4 +4,6 @@ set(KESTRIN_BASE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AudioProcessorKestrin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AudioProcessorKestrinState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SafeXmlText.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SafeXmlText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetParameters.cpp)

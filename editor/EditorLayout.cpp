@@ -15,10 +15,15 @@ namespace
 {
 constexpr int toggleSize = 21;
 constexpr int timerRateHz = 30;
+// The preset bar covers the version line under the title bar, the one free strip of the
+// window in both widths.
+constexpr int presetBarTop = 21;
+constexpr int presetBarHeight = 16;
 } // namespace
 
 MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
+    , presetBar (processorToEdit)
     , audioProcessor (processorToEdit)
 {
     // Picks the side area from the parameters and gives the window the height the bottom
@@ -59,6 +64,7 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
         mainArea.addChildComponent (panel);
 
     addAndMakeVisible (mainArea);
+    addAndMakeVisible (presetBar);
     setLookAndFeel (&lookAndFeel);
     ResizeMainWindow();
 
@@ -77,7 +83,9 @@ MainAudioProcessorEditor::~MainAudioProcessorEditor()
 
 void MainAudioProcessorEditor::resized()
 {
-    // The layout is fixed; the window only switches between its two widths.
+    // The layout is fixed; the window only switches between its two widths, which only the
+    // preset bar follows.
+    presetBar.setBounds (0, presetBarTop, getWidth(), presetBarHeight);
 }
 
 void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlider& knob,
