@@ -68,7 +68,7 @@ PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
             }));
     };
 
-    refreshName();
+    RefreshName();
     startTimerHz (refreshRateHz);
 }
 
@@ -87,10 +87,10 @@ void PresetBar::resized()
 
 void PresetBar::timerCallback()
 {
-    refreshName();
+    RefreshName();
 }
 
-void PresetBar::refreshName()
+void PresetBar::RefreshName()
 {
     const auto& selection = processor.presetSelection;
     const auto settings = selection.settings != nullptr ? selection.settings
@@ -113,7 +113,7 @@ void PresetBar::Load (const kestrin::PresetFile& preset)
     selection.name = preset.name;
     selection.factory = preset.file.getFullPathName().isEmpty();
     selection.settings = preset.settings;
-    refreshName();
+    RefreshName();
 }
 
 void PresetBar::Step (int direction)
@@ -210,5 +210,5 @@ void PresetBar::saveNow (const juce::String& name)
     selection.name = store.UserPresetFile (name).getFileNameWithoutExtension();
     selection.factory = false;
     selection.settings = settings;
-    refreshName();
+    RefreshName();
 }

@@ -40,6 +40,8 @@ public:
     // Saves under the name, asking first when a user preset of that name exists.
     void SaveAs (const juce::String& name);
     void AskForNameAndSave();
+    // Shows the name with the modified mark as the parameters now stand; the timer calls it too.
+    void RefreshName();
 
     kestrin::PresetStore& Store() { return store; }
 
@@ -51,7 +53,6 @@ public:
 
 private:
     void timerCallback() override;
-    void refreshName();
     void saveNow (const juce::String& name);
 
     MainAudioProcessor& processor;
