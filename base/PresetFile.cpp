@@ -28,9 +28,18 @@ std::unique_ptr<juce::XmlElement> ParsePresetSettings (const void* data, size_t 
         return nullptr;
 
     // createStringFromData drops a byte order mark, which the parser would refuse.
-    auto settings = juce::XmlDocument::parse (juce::String::createStringFromData (data, (int) sizeInBytes));
+    const auto text = juce::String::createStringFromData (data, (int) sizeInBytes);
 
-    if (settings == nullptr || ! settings->hasTagName (settingsTag))
+    // The parser hands back what it read of a file cut short between two attributes without
+    // complaint, and one cut inside a value with only a note: a whole document ends with the
+    // end of its element, and leaves no note.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto settings = document.getDocumentElement();
+
+    if (settings == nullptr || document.getLastParseError().isNotEmpty() || ! settings->hasTagName (settingsTag))
         return nullptr;
 
     return settings;

@@ -3,6 +3,9 @@
 # them; names must therefore be unique across categories.
 file(GLOB KESTRIN_FACTORY_PRESETS CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*/*.xml")
 list(SORT KESTRIN_FACTORY_PRESETS)
+# JUCE regenerates binary data only when its list of inputs is rewritten, which happens at
+# configure time; an edited preset must therefore re-run the configuration.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTRIN_FACTORY_PRESETS})
 
 set(kestrin_preset_index "")
 set(kestrin_preset_names "")

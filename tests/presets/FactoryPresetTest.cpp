@@ -29,7 +29,7 @@ struct Render
     {
         double sum = 0.0;
         for (size_t i = 0; i < left.size(); ++i)
-            sum += (double) left[i] * left[i] + (double) right[i] * right[i];
+            sum += (double) left[i] * (double) left[i] + (double) right[i] * (double) right[i];
         return std::sqrt (sum / (double) (2 * left.size()));
     }
 
@@ -37,7 +37,7 @@ struct Render
     {
         double sum = 0.0;
         for (size_t i = 0; i < left.size(); ++i)
-            sum += std::pow ((double) left[i] - other.left[i], 2.0) + std::pow ((double) right[i] - other.right[i], 2.0);
+            sum += std::pow ((double) (left[i] - other.left[i]), 2.0) + std::pow ((double) (right[i] - other.right[i]), 2.0);
         return std::sqrt (sum / (double) (2 * left.size()));
     }
 };
@@ -135,31 +135,34 @@ TEST_P (FactoryPreset, RoundTripsThroughTheState)
                    preset().settings->getAttributeValue (i));
 }
 
-TEST_P (FactoryPreset, SoundsFiniteAudibleAndUnlikeEveryOther)
-{
-    const auto& render = renderOf (GetParam());
-
-    for (size_t i = 0; i < render.left.size(); ++i)
-        ASSERT_TRUE (std::isfinite (render.left[i]) && std::isfinite (render.right[i])) << "sample " << i;
-
-    EXPECT_GT (render.Rms(), silenceRms);
-
-    for (const auto& other : factoryNames())
-    {
-        if (other == GetParam())
-            continue;
-
-        const auto& otherRender = renderOf (other);
-        const auto louder = std::max (render.Rms(), otherRender.Rms());
-        EXPECT_GT (render.DifferenceRms (otherRender) / louder, sameSoundRatio) << "sounds like " << other;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P (Every, FactoryPreset, ::testing::ValuesIn (factoryNames()),
-                          [] (const auto& info) {
-                              return info.param.retainCharacters ("abcdefghijklmnopqrstuvwxyz"
+                          [] (const auto& row) {
+                              return row.param.retainCharacters ("abcdefghijklmnopqrstuvwxyz"
                                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                                   .toStdString();
                           });
+// One walk over the whole table, so that each preset is rendered once.
+TEST (FactoryPresets, SoundFiniteAudibleAndUnlikeEachOther)
+{
+    const auto names = factoryNames();
+
+    for (size_t a = 0; a < names.size(); ++a)
+    {
+        const auto& render = renderOf (names[a]);
+        bool finite = true;
+        for (size_t i = 0; i < render.left.size(); ++i)
+            finite = finite && std::isfinite (render.left[i]) && std::isfinite (render.right[i]);
+
+        EXPECT_TRUE (finite) << names[a];
+        EXPECT_GT (render.Rms(), silenceRms) << names[a];
+
+        for (size_t b = 0; b < a; ++b)
+        {
+            const auto& other = renderOf (names[b]);
+            const auto louder = std::max (render.Rms(), other.Rms());
+            EXPECT_GT (render.DifferenceRms (other) / louder, sameSoundRatio) << names[a] << " sounds like " << names[b];
+        }
+    }
+}
 } // namespace
 } // namespace kestrin::test

@@ -127,8 +127,12 @@ TEST_F (UserPresets, FilesThatAreNoPresetsAreListedAsUnreadable)
 
     EXPECT_TRUE (readable["Good"]);
     for (const auto& hostile : hostileFiles)
+    {
         if (juce::String (hostile.name) != "folder")
+        {
             EXPECT_FALSE (readable.at (hostile.name)) << hostile.name;
+        }
+    }
 
     EXPECT_EQ (readable.count ("folder"), 0u);
 
