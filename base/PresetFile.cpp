@@ -39,7 +39,8 @@ std::unique_ptr<juce::XmlElement> ParsePresetSettings (const void* data, size_t 
     juce::XmlDocument document (text);
     auto settings = document.getDocumentElement();
 
-    if (settings == nullptr || document.getLastParseError().isNotEmpty() || ! settings->hasTagName (settingsTag))
+    if (settings == nullptr || document.getLastParseError().isNotEmpty() ||
+        ! settings->hasTagName (settingsTag))
         return nullptr;
 
     return settings;
@@ -47,7 +48,8 @@ std::unique_ptr<juce::XmlElement> ParsePresetSettings (const void* data, size_t 
 
 juce::String PresetDescription (const void* data, size_t sizeInBytes)
 {
-    const auto text = juce::String::createStringFromData (data, (int) std::min (sizeInBytes, (size_t) maxPresetFileBytes));
+    const auto text =
+        juce::String::createStringFromData (data, (int) std::min (sizeInBytes, (size_t) maxPresetFileBytes));
     const auto root = text.indexOf ("<" + juce::String (settingsTag));
     const auto start = text.indexOf (commentStart);
 

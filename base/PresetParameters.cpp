@@ -25,10 +25,13 @@ std::unique_ptr<juce::XmlElement> CaptureSettings (const juce::AudioProcessor& p
 {
     auto settings = std::make_unique<juce::XmlElement> ("settings");
 
-    forEachParameterWithID (processor, [&] (juce::AudioProcessorParameterWithID& parameter) {
-        settings->setAttribute (parameter.getParameterID(),
-                                juce::String (formatFixed ((double) parameter.getValue(), 4)));
-    });
+    forEachParameterWithID (processor,
+                            [&] (juce::AudioProcessorParameterWithID& parameter)
+                            {
+                                settings->setAttribute (
+                                    parameter.getParameterID(),
+                                    juce::String (formatFixed ((double) parameter.getValue(), 4)));
+                            });
 
     return settings;
 }
@@ -44,11 +47,13 @@ float PresetValueFor (const juce::XmlElement& settings, const juce::AudioProcess
 
 void ApplySettingsWithGestures (juce::AudioProcessor& processor, const juce::XmlElement& settings)
 {
-    forEachParameterWithID (processor, [&] (juce::AudioProcessorParameterWithID& parameter) {
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost (PresetValueFor (settings, parameter));
-        parameter.endChangeGesture();
-    });
+    forEachParameterWithID (processor,
+                            [&] (juce::AudioProcessorParameterWithID& parameter)
+                            {
+                                parameter.beginChangeGesture();
+                                parameter.setValueNotifyingHost (PresetValueFor (settings, parameter));
+                                parameter.endChangeGesture();
+                            });
 
     if (auto* kestrinProcessor = dynamic_cast<juce::AudioProcessorKestrin*> (&processor))
         kestrinProcessor->RequestRecalculation();
@@ -58,9 +63,13 @@ bool MatchesSettings (const juce::AudioProcessor& processor, const juce::XmlElem
 {
     bool matches = true;
 
-    forEachParameterWithID (processor, [&] (juce::AudioProcessorParameterWithID& parameter) {
-        matches = matches && std::abs (parameter.getValue() - PresetValueFor (settings, parameter)) < storedPrecision;
-    });
+    forEachParameterWithID (processor,
+                            [&] (juce::AudioProcessorParameterWithID& parameter)
+                            {
+                                matches = matches &&
+                                          std::abs (parameter.getValue() -
+                                                    PresetValueFor (settings, parameter)) < storedPrecision;
+                            });
 
     return matches;
 }

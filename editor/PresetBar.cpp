@@ -31,41 +31,47 @@ PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
     nextButton.setTooltip ("Next preset");
     previousButton.onClick = [this] { Step (-1); };
     nextButton.onClick = [this] { Step (1); };
-    nameButton.onClick = [this] {
+    nameButton.onClick = [this]
+    {
         BuildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (nameButton),
-                                   [safe = juce::Component::SafePointer<PresetBar> (this)] (int itemId) {
+                                   [safe = juce::Component::SafePointer<PresetBar> (this)] (int itemId)
+                                   {
                                        if (safe != nullptr && itemId != 0)
                                            safe->MenuItemChosen (itemId);
                                    });
     };
 
-    askForName = [this] (std::function<void (const juce::String&)> onName) {
-        nameDialog = std::make_unique<juce::AlertWindow> ("Save preset", "Name of the preset:",
-                                                          juce::MessageBoxIconType::NoIcon, this);
+    askForName = [this] (std::function<void (const juce::String&)> onName)
+    {
+        nameDialog = std::make_unique<juce::AlertWindow> (
+            "Save preset", "Name of the preset:", juce::MessageBoxIconType::NoIcon, this);
         nameDialog->addTextEditor ("name", processor.presetSelection.name);
         nameDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
         nameDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
         nameDialog->enterModalState (
-            true, juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<PresetBar> (this),
-                                                        onName] (int result) {
-                if (safe == nullptr || safe->nameDialog == nullptr)
-                    return;
-                const auto name = safe->nameDialog->getTextEditorContents ("name").trim();
-                safe->nameDialog.reset();
-                if (result == 1 && name.isNotEmpty())
-                    onName (name);
-            }));
+            true, juce::ModalCallbackFunction::create (
+                      [safe = juce::Component::SafePointer<PresetBar> (this), onName] (int result)
+                      {
+                          if (safe == nullptr || safe->nameDialog == nullptr)
+                              return;
+                          const auto name = safe->nameDialog->getTextEditorContents ("name").trim();
+                          safe->nameDialog.reset();
+                          if (result == 1 && name.isNotEmpty())
+                              onName (name);
+                      }));
     };
 
-    askToReplace = [this] (const juce::String& name, std::function<void()> onReplace) {
+    askToReplace = [this] (const juce::String& name, std::function<void()> onReplace)
+    {
         juce::AlertWindow::showOkCancelBox (
             juce::MessageBoxIconType::QuestionIcon, "Replace preset",
             "A preset named \"" + name + "\" exists. Replace it?", "Replace", "Cancel", this,
-            juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<PresetBar> (this),
-                                                  onReplace] (int result) {
-                if (safe != nullptr && result != 0)
-                    onReplace();
-            }));
+            juce::ModalCallbackFunction::create (
+                [safe = juce::Component::SafePointer<PresetBar> (this), onReplace] (int result)
+                {
+                    if (safe != nullptr && result != 0)
+                        onReplace();
+                }));
     };
 
     RefreshName();
@@ -93,8 +99,9 @@ void PresetBar::timerCallback()
 void PresetBar::RefreshName()
 {
     const auto& selection = processor.presetSelection;
-    const auto settings = selection.settings != nullptr ? selection.settings
-                                                        : std::make_shared<const juce::XmlElement> ("settings");
+    const auto settings = selection.settings != nullptr
+                              ? selection.settings
+                              : std::make_shared<const juce::XmlElement> ("settings");
     const auto modified = ! kestrin::MatchesSettings (processor, *settings);
     const auto text = selection.name + (modified ? modifiedMark : "");
 
@@ -129,7 +136,8 @@ void PresetBar::Step (int direction)
             current = i;
 
     // From a setting that is no preset in the list, the arrows start at either end.
-    const auto next = current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction % count + count) % count;
+    const auto next =
+        current < 0 ? (direction > 0 ? 0 : count - 1) : (current + direction % count + count) % count;
     Load (*presets[(size_t) next]);
 }
 
@@ -156,8 +164,9 @@ juce::PopupMenu PresetBar::BuildMenu()
     for (size_t i = 0; i < user.size(); ++i)
     {
         const auto& preset = user[i];
-        menu.addItem ((int) i + firstUserItem, preset.IsReadable() ? preset.name : preset.name + unreadableSuffix,
-                      preset.IsReadable(), samePreset (preset, processor.presetSelection));
+        menu.addItem ((int) i + firstUserItem,
+                      preset.IsReadable() ? preset.name : preset.name + unreadableSuffix, preset.IsReadable(),
+                      samePreset (preset, processor.presetSelection));
     }
 
     menu.addSeparator();
@@ -180,10 +189,12 @@ void PresetBar::MenuItemChosen (int itemId)
 
 void PresetBar::AskForNameAndSave()
 {
-    askForName ([safe = juce::Component::SafePointer<PresetBar> (this)] (const juce::String& name) {
-        if (safe != nullptr)
-            safe->SaveAs (name);
-    });
+    askForName (
+        [safe = juce::Component::SafePointer<PresetBar> (this)] (const juce::String& name)
+        {
+            if (safe != nullptr)
+                safe->SaveAs (name);
+        });
 }
 
 void PresetBar::SaveAs (const juce::String& name)
@@ -194,10 +205,12 @@ void PresetBar::SaveAs (const juce::String& name)
         return;
     }
 
-    askToReplace (name, [safe = juce::Component::SafePointer<PresetBar> (this), name] {
-        if (safe != nullptr)
-            safe->saveNow (name);
-    });
+    askToReplace (name,
+                  [safe = juce::Component::SafePointer<PresetBar> (this), name]
+                  {
+                      if (safe != nullptr)
+                          safe->saveNow (name);
+                  });
 }
 
 void PresetBar::saveNow (const juce::String& name)

@@ -15,10 +15,10 @@ constexpr auto presetPattern = "*.xml";
 juce::File PresetStore::DefaultUserFolder()
 {
     const auto xdgDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto dataHome = juce::File::isAbsolutePath (xdgDataHome)
-                              ? juce::File (xdgDataHome)
-                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                                    .getChildFile (".local/share");
+    const auto dataHome =
+        juce::File::isAbsolutePath (xdgDataHome)
+            ? juce::File (xdgDataHome)
+            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
 
     return dataHome.getChildFile ("Kestrin").getChildFile ("Tavrelo Filter").getChildFile ("Presets");
 }
@@ -77,7 +77,8 @@ bool PresetStore::Save (const juce::String& name, const juce::XmlElement& settin
         return false;
 
     // rename() replaces the old preset in one step, unlike File::moveFileTo.
-    if (std::rename (temporary.getFullPathName().toRawUTF8(), UserPresetFile (name).getFullPathName().toRawUTF8()) != 0)
+    if (std::rename (temporary.getFullPathName().toRawUTF8(),
+                     UserPresetFile (name).getFullPathName().toRawUTF8()) != 0)
     {
         temporary.deleteFile();
         return false;

@@ -89,8 +89,11 @@ TEST_F (PresetControls, MenuListsCategoriesThenUserPresetsThenSave)
 {
     bar().Store().UserFolder().createDirectory();
     bar().Store().UserFolder().getChildFile ("Broken.xml").replaceWithText ("<settings hp_freq=");
-    bar().Store().UserFolder().getChildFile ("Mine.xml").replaceWithText (
-        kestrin::PresetText (*kestrin::CaptureSettings (processor), {}));
+    bar()
+        .Store()
+        .UserFolder()
+        .getChildFile ("Mine.xml")
+        .replaceWithText (kestrin::PresetText (*kestrin::CaptureSettings (processor), {}));
 
     const auto menu = bar().BuildMenu();
     juce::StringArray top, categories;
@@ -107,7 +110,7 @@ TEST_F (PresetControls, MenuListsCategoriesThenUserPresetsThenSave)
     }
 
     juce::StringArray expected (categories);
-    expected.addArray (juce::StringArray { "Broken (unreadable)", "Mine", PresetBar::saveItemText });
+    expected.addArray (juce::StringArray{ "Broken (unreadable)", "Mine", PresetBar::saveItemText });
     EXPECT_EQ (top, expected);
     EXPECT_FALSE (enabled["Broken (unreadable)"]);
     EXPECT_TRUE (enabled["Mine"]);
@@ -136,7 +139,8 @@ TEST_F (PresetControls, LoadingFromTheMenuReachesTheHostAsGesturesForEveryParame
             EXPECT_EQ (events[k].index, i);
 
         const auto& withID = dynamic_cast<juce::AudioProcessorParameterWithID&> (*parameters[i]);
-        EXPECT_FLOAT_EQ (events[1].value, kestrin::PresetValueFor (*preset.settings, withID)) << withID.getParameterID();
+        EXPECT_FLOAT_EQ (events[1].value, kestrin::PresetValueFor (*preset.settings, withID))
+            << withID.getParameterID();
     }
 }
 
@@ -165,7 +169,8 @@ TEST_F (PresetControls, SaveAsksForANameAndBeforeReplacing)
     int questions = 0;
     bool replace = false;
     bar().askForName = [] (std::function<void (const juce::String&)> onName) { onName ("My Band"); };
-    bar().askToReplace = [&] (const juce::String& name, std::function<void()> onReplace) {
+    bar().askToReplace = [&] (const juce::String& name, std::function<void()> onReplace)
+    {
         ++questions;
         EXPECT_EQ (name, "My Band");
         if (replace)

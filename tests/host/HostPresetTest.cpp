@@ -23,7 +23,8 @@ struct XmlPreset
 std::vector<XmlPreset> xmlPresets()
 {
     std::vector<XmlPreset> presets;
-    for (const auto& file : juce::File (KESTRIN_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.xml"))
+    for (const auto& file :
+         juce::File (KESTRIN_PRESETS_DIR).findChildFiles (juce::File::findFiles, true, "*.xml"))
         presets.push_back ({ file.getFileNameWithoutExtension(), juce::parseXML (file) });
     return presets;
 }
@@ -65,7 +66,9 @@ TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
     for (const auto& preset : presets)
     {
         juce::MemoryBlock data;
-        ASSERT_TRUE (juce::File (KESTRIN_VST3_PRESET_DIR).getChildFile (preset.name + ".vstpreset").loadFileAsData (data))
+        ASSERT_TRUE (juce::File (KESTRIN_VST3_PRESET_DIR)
+                         .getChildFile (preset.name + ".vstpreset")
+                         .loadFileAsData (data))
             << preset.name;
 
         // Settings only: nothing that says who made the file, where or when.
@@ -80,10 +83,11 @@ TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
 TEST (Vst3Presets, AreTheSameBytesOnEveryBuild)
 {
     const juce::TemporaryFile folder;
-    run ({ KESTRIN_HOST_PRESET_TOOL, "--presets", KESTRIN_PRESETS_DIR, "--manufacturer", "Qvta", "--plugin", "Zor8",
-           "--lv2-uri", pluginUri, "--vst3", folder.getFile().getFullPathName() });
+    run ({ KESTRIN_HOST_PRESET_TOOL, "--presets", KESTRIN_PRESETS_DIR, "--manufacturer", "Qvta", "--plugin",
+           "Zor8", "--lv2-uri", pluginUri, "--vst3", folder.getFile().getFullPathName() });
 
-    const auto built = juce::File (KESTRIN_VST3_PRESET_DIR).findChildFiles (juce::File::findFiles, false, "*.vstpreset");
+    const auto built =
+        juce::File (KESTRIN_VST3_PRESET_DIR).findChildFiles (juce::File::findFiles, false, "*.vstpreset");
     EXPECT_EQ (built.size(), (int) xmlPresets().size());
     for (const auto& file : built)
     {
@@ -99,7 +103,8 @@ TEST (Vst3Presets, AreTheSameBytesOnEveryBuild)
 TEST (Lv2Presets, LilvListsEveryPreset)
 {
     const auto bundle = juce::File (KESTRIN_LV2_BUNDLE);
-    const auto info = run ({ "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(), "lv2info", pluginUri });
+    const auto info =
+        run ({ "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(), "lv2info", pluginUri });
     for (const auto& preset : xmlPresets())
         EXPECT_TRUE (info.contains (preset.name)) << preset.name << " missing from\n" << info;
 }

@@ -37,7 +37,8 @@ struct Render
     {
         double sum = 0.0;
         for (size_t i = 0; i < left.size(); ++i)
-            sum += std::pow ((double) (left[i] - other.left[i]), 2.0) + std::pow ((double) (right[i] - other.right[i]), 2.0);
+            sum += std::pow ((double) (left[i] - other.left[i]), 2.0) +
+                   std::pow ((double) (right[i] - other.right[i]), 2.0);
         return std::sqrt (sum / (double) (2 * left.size()));
     }
 };
@@ -111,7 +112,8 @@ TEST_P (FactoryPreset, LoadsWithDescriptionAndOnlyParameterValues)
         const auto value = settings.getAttributeValue (i);
         EXPECT_NO_THROW (ProcessorFixture::parameter (processor, settings.getAttributeName (i)));
         EXPECT_EQ (value, juce::String (value.getDoubleValue(), 4)) << settings.getAttributeName (i);
-        EXPECT_TRUE (value.getDoubleValue() >= 0.0 && value.getDoubleValue() <= 1.0) << settings.getAttributeName (i);
+        EXPECT_TRUE (value.getDoubleValue() >= 0.0 && value.getDoubleValue() <= 1.0)
+            << settings.getAttributeName (i);
     }
 }
 
@@ -136,9 +138,11 @@ TEST_P (FactoryPreset, RoundTripsThroughTheState)
 }
 
 INSTANTIATE_TEST_SUITE_P (Every, FactoryPreset, ::testing::ValuesIn (factoryNames()),
-                          [] (const auto& row) {
-                              return row.param.retainCharacters ("abcdefghijklmnopqrstuvwxyz"
-                                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                          [] (const auto& row)
+                          {
+                              return row.param
+                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyz"
+                                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                                   .toStdString();
                           });
 // One walk over the whole table, so that each preset is rendered once.
@@ -160,7 +164,8 @@ TEST (FactoryPresets, SoundFiniteAudibleAndUnlikeEachOther)
         {
             const auto& other = renderOf (names[b]);
             const auto louder = std::max (render.Rms(), other.Rms());
-            EXPECT_GT (render.DifferenceRms (other) / louder, sameSoundRatio) << names[a] << " sounds like " << names[b];
+            EXPECT_GT (render.DifferenceRms (other) / louder, sameSoundRatio)
+                << names[a] << " sounds like " << names[b];
         }
     }
 }

@@ -1,9 +1,9 @@
 // User presets on disk: saved atomically, listed, loaded, replaced, and a folder of files that
 // are not presets at all.
+#include "plugin/PresetStore.h"
 #include "base/PresetParameters.h"
 #include "plugin/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/PresetStore.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,9 @@ TEST_F (UserPresets, SaveCreatesTheFolderAndListsLoadsAndReplaces)
     EXPECT_DOUBLE_EQ (store.UserPresets().front().settings->getDoubleAttribute ("hp_freq"), 0.75);
 
     // Nothing but the preset is left behind by the temporary file.
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (
+                   juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               1);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
@@ -92,19 +94,25 @@ juce::String validPresetText()
 }
 
 const HostileFile hostileFiles[] = {
-    { "truncated", [] (const juce::File& f) { f.replaceWithText (validPresetText().dropLastCharacters (900)); } },
+    { "truncated",
+      [] (const juce::File& f) { f.replaceWithText (validPresetText().dropLastCharacters (900)); } },
     { "not utf-8",
-      [] (const juce::File& f) {
+      [] (const juce::File& f)
+      {
           const char bytes[] = "<?xml version=\"1.0\"?>\n<settings hp_freq=\"0.5\xff\xfe\xc3\"/>\n";
           f.replaceWithData (bytes, sizeof (bytes) - 1);
       } },
     { "huge",
-      [] (const juce::File& f) {
-          f.replaceWithText ("<settings hp_freq=\"0.5\" foo=\"" + juce::String::repeatedString ("x", 3000000) + "\"/>");
+      [] (const juce::File& f)
+      {
+          f.replaceWithText ("<settings hp_freq=\"0.5\" foo=\"" +
+                             juce::String::repeatedString ("x", 3000000) + "\"/>");
       } },
     { "entity bomb",
-      [] (const juce::File& f) {
-          f.replaceWithText ("<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"&a;&a;\">]><settings hp_freq=\"&a;\"/>");
+      [] (const juce::File& f)
+      {
+          f.replaceWithText (
+              "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"&a;&a;\">]><settings hp_freq=\"&a;\"/>");
       } },
     { "other root", [] (const juce::File& f) { f.replaceWithText ("<preset hp_freq=\"0.5\"/>"); } },
     { "empty", [] (const juce::File& f) { f.create(); } },
@@ -150,11 +158,13 @@ TEST_F (UserPresets, FolderFollowsXdgDataHome)
     EXPECT_EQ (PresetStore::DefaultUserFolder(), folder);
 
     unsetenv ("XDG_DATA_HOME");
-    EXPECT_EQ (PresetStore::DefaultUserFolder(), home.getChildFile (".local/share/Kestrin/Tavrelo Filter/Presets"));
+    EXPECT_EQ (PresetStore::DefaultUserFolder(),
+               home.getChildFile (".local/share/Kestrin/Tavrelo Filter/Presets"));
 
     // The base directory rules ignore a relative path.
     setenv ("XDG_DATA_HOME", "relative/data", 1);
-    EXPECT_EQ (PresetStore::DefaultUserFolder(), home.getChildFile (".local/share/Kestrin/Tavrelo Filter/Presets"));
+    EXPECT_EQ (PresetStore::DefaultUserFolder(),
+               home.getChildFile (".local/share/Kestrin/Tavrelo Filter/Presets"));
 
     if (previous != nullptr)
         setenv ("XDG_DATA_HOME", saved.toRawUTF8(), 1);

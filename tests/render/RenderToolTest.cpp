@@ -335,13 +335,15 @@ TEST_F (RenderTool, PresetsAreListedAndAppliedBeforeStateAndSettings)
     EXPECT_TRUE (listed.output.contains ("Telephone"));
 
     // The factory preset by name, its file, and the preset under a later --state and --set.
-    const auto parameters = [this] (juce::StringArray arguments) {
+    const auto parameters = [this] (juce::StringArray arguments)
+    {
         arguments.add ("--list");
         const auto result = run (arguments);
         EXPECT_EQ (result.exitCode, 0) << result.output;
         std::map<juce::String, juce::String> values;
         for (const auto& line : juce::StringArray::fromLines (result.output))
-            values[line.upToFirstOccurrenceOf (" ", false, false)] = line.fromLastOccurrenceOf ("  ", false, false);
+            values[line.upToFirstOccurrenceOf (" ", false, false)] =
+                line.fromLastOccurrenceOf ("  ", false, false);
         return values;
     };
 
@@ -355,7 +357,8 @@ TEST_F (RenderTool, PresetsAreListedAndAppliedBeforeStateAndSettings)
     juce::XmlElement state ("settings");
     state.setAttribute ("lp_freq", "1.0000");
     ASSERT_TRUE (state.writeTo (file ("open.xml")));
-    const auto layered = parameters ({ "--preset", "Telephone", "--state", "@open.xml", "--set", "hp_mode=bypass" });
+    const auto layered =
+        parameters ({ "--preset", "Telephone", "--state", "@open.xml", "--set", "hp_mode=bypass" });
     EXPECT_EQ (layered.at ("lp_freq"), "20 kHz");
     EXPECT_EQ (layered.at ("hp_mode"), "bypass");
     EXPECT_EQ (layered.at ("lp_mode"), "24 dB/oct");

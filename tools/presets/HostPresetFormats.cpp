@@ -37,7 +37,8 @@ juce::MemoryBlock StateChunk (const juce::XmlElement& settings)
     return out.getMemoryBlock();
 }
 
-juce::MemoryBlock VstPresetFile (const juce::String& processorClassId, const juce::MemoryBlock& componentState)
+juce::MemoryBlock VstPresetFile (const juce::String& processorClassId,
+                                 const juce::MemoryBlock& componentState)
 {
     jassert (processorClassId.length() == classIdLength);
     const auto stateOffset = vstPresetHeaderSize;
@@ -70,7 +71,8 @@ juce::String PresetSlug (const juce::String& name)
 {
     juce::String slug;
     for (const auto c : name.toLowerCase())
-        slug << (juce::CharacterFunctions::isLetterOrDigit (c) && c < 128 ? juce::String::charToString (c) : "-");
+        slug << (juce::CharacterFunctions::isLetterOrDigit (c) && c < 128 ? juce::String::charToString (c)
+                                                                          : "-");
 
     while (slug.contains ("--"))
         slug = slug.replace ("--", "-");

@@ -11,7 +11,8 @@ juce::MemoryBlock StateChunk (const juce::XmlElement& settings);
 
 // A VST3 preset file: the "VST3" header with the processor's class ID, one "Comp" chunk with
 // the component state, and the chunk list that points at it.
-juce::MemoryBlock VstPresetFile (const juce::String& processorClassId, const juce::MemoryBlock& componentState);
+juce::MemoryBlock VstPresetFile (const juce::String& processorClassId,
+                                 const juce::MemoryBlock& componentState);
 
 // The processor class ID JUCE's VST3 client gives a plug-in with these four-character codes,
 // as the 32 hexadecimal digits a preset file holds.

@@ -110,12 +110,14 @@ void run (const Options& options)
             writeIfChanged (written.getLast(), VstPresetFile (classId, state));
         }
 
-        lv2Presets.add ({ options.lv2Uri + ":preset-" + PresetSlug (preset.name), preset.name, preset.description, state });
+        lv2Presets.add ({ options.lv2Uri + ":preset-" + PresetSlug (preset.name), preset.name,
+                          preset.description, state });
     }
 
     // A preset renamed or removed must not linger among the files the install script copies.
     if (options.vst3Folder != juce::File())
-        for (const auto& stale : options.vst3Folder.findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
+        for (const auto& stale :
+             options.vst3Folder.findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
             if (! written.contains (stale))
                 stale.deleteFile();
 

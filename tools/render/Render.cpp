@@ -275,8 +275,8 @@ juce::File PluginBundle (const RenderOptions& options)
 void ListPresets()
 {
     for (const auto& preset : FactoryPresets())
-        std::cout << preset.name.paddedRight (' ', 20) << "  " << preset.category.paddedRight (' ', 10) << "  "
-                  << preset.description << "\n";
+        std::cout << preset.name.paddedRight (' ', 20) << "  " << preset.category.paddedRight (' ', 10)
+                  << "  " << preset.description << "\n";
 }
 
 void ListParameters (const RenderOptions& options)

@@ -67,7 +67,8 @@ juce::MemoryBlock ReadStateFile (const juce::File& file)
 juce::MemoryBlock PresetChunk (const juce::String& nameOrFile)
 {
     juce::MemoryBlock chunk;
-    if (const auto* preset = kestrin::FindFactoryPreset (nameOrFile); preset != nullptr && preset->IsReadable())
+    if (const auto* preset = kestrin::FindFactoryPreset (nameOrFile);
+        preset != nullptr && preset->IsReadable())
     {
         juce::AudioProcessor::copyXmlToBinary (*preset->settings, chunk);
         return chunk;
