@@ -15,10 +15,11 @@ namespace
 {
 constexpr int toggleSize = 21;
 constexpr int timerRateHz = 30;
-// The preset bar covers the version line under the title bar, the one free strip of the
-// window in both widths.
-constexpr int presetBarTop = 21;
-constexpr int presetBarHeight = 16;
+// The preset bar covers the version line between the title bar and the panels, the one free
+// strip of the window in both widths; it leaves the window's edge pixels to the background.
+constexpr int presetBarTop = 22;
+constexpr int presetBarHeight = 15;
+constexpr int presetBarInset = 2;
 } // namespace
 
 MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processorToEdit)
@@ -85,7 +86,7 @@ void MainAudioProcessorEditor::resized()
 {
     // The layout is fixed; the window only switches between its two widths, which only the
     // preset bar follows.
-    presetBar.setBounds (0, presetBarTop, getWidth(), presetBarHeight);
+    presetBar.setBounds (presetBarInset, presetBarTop, getWidth() - 2 * presetBarInset, presetBarHeight);
 }
 
 void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlider& knob,
