@@ -42,6 +42,44 @@ void expectParameters (juce::AudioPluginInstance& plugin, const XmlPreset& prese
     }
 }
 
+// Hands a .vstpreset file to the plug-in as a VST3 host does, through JUCE's VST3 extensions.
+bool loadVstPreset (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& data)
+{
+    struct Loader : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (data); }
+
+        explicit Loader (const juce::MemoryBlock& presetData)
+            : data (presetData)
+        {
+        }
+
+        const juce::MemoryBlock& data;
+        bool loaded = false;
+    };
+
+    Loader loader (data);
+    plugin.getExtensions (loader);
+    return loader.loaded;
+}
+
+// The <settings> of the chunk inside an LV2 state, which JUCE's LV2 client stores in base 64
+// under its "StateString" property.
+std::unique_ptr<juce::XmlElement> lv2SavedSettings (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto encoded = state.toString()
+                             .fromFirstOccurrenceOf (":StateString> \"", false, false)
+                             .upToFirstOccurrenceOf ("\"", false, false);
+
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (encoded))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+
 juce::String run (const juce::StringArray& command)
 {
     juce::ChildProcess process;
@@ -75,7 +113,7 @@ TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
         for (const auto* personal : { "date_modified", "username", "daw", "samplerate" })
             EXPECT_EQ (data.toString().indexOf (personal), -1) << preset.name << " holds " << personal;
 
-        ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (plugin.get(), data)) << preset.name;
+        ASSERT_TRUE (loadVstPreset (*plugin, data)) << preset.name;
         expectParameters (*plugin, preset);
     }
 }
@@ -124,7 +162,15 @@ TEST (Lv2Presets, RestoreTheParametersOfTheirXml)
 
         ASSERT_GE (program, 0) << preset.name << " is not among the LV2 programs";
         plugin->setCurrentProgram (program);
-        expectParameters (*plugin, preset);
+
+        // JUCE's LV2 hosting leaves its parameter objects where they were after a state load,
+        // so the plug-in's own saved state is what tells its parameters.
+        const auto saved = lv2SavedSettings (*plugin);
+        ASSERT_NE (saved, nullptr) << preset.name;
+        for (int i = 0; i < preset.settings->getNumAttributes(); ++i)
+            EXPECT_EQ (saved->getStringAttribute (preset.settings->getAttributeName (i)),
+                       preset.settings->getAttributeValue (i))
+                << preset.name << ": " << preset.settings->getAttributeName (i);
     }
 }
 #endif
