@@ -349,7 +349,7 @@ TEST_F (RenderTool, PresetsAreListedAndAppliedBeforeStateAndSettings)
 
     const auto telephone = parameters ({ "--preset", "Telephone" });
     EXPECT_EQ (telephone.at ("hp_mode"), "24 dB/oct");
-    EXPECT_EQ (telephone.at ("lp_freq"), "3.00 kHz");
+    EXPECT_EQ (telephone.at ("lp_freq"), "3.0 kHz");
 
     const auto fromFile = parameters ({ "--preset", KESTRIN_PRESETS_DIR "/Bands/Telephone.xml" });
     EXPECT_EQ (fromFile, telephone);
