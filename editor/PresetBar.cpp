@@ -74,8 +74,29 @@ PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
                 }));
     };
 
+    adoptMatchingPreset();
     RefreshName();
     startTimerHz (refreshRateHz);
+}
+
+void PresetBar::adoptMatchingPreset()
+{
+    // A host that restored a project knows nothing of preset names: where the setting is one
+    // of the presets unchanged, the editor names it.
+    auto& selection = processor.presetSelection;
+    if (selection.settings != nullptr && kestrin::MatchesSettings (processor, *selection.settings))
+        return;
+
+    for (const auto* preset : store.Browsable())
+    {
+        if (kestrin::MatchesSettings (processor, *preset->settings))
+        {
+            selection.name = preset->name;
+            selection.factory = preset->file.getFullPathName().isEmpty();
+            selection.settings = preset->settings;
+            return;
+        }
+    }
 }
 
 PresetBar::~PresetBar()

@@ -53,6 +53,7 @@ public:
 
 private:
     void timerCallback() override;
+    void adoptMatchingPreset();
     void saveNow (const juce::String& name);
 
     MainAudioProcessor& processor;

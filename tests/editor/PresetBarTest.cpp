@@ -162,6 +162,14 @@ TEST_F (PresetControls, NameIsMarkedOnceAParameterMoves)
     // A new editor on the same processor shows the same preset.
     openEditor();
     EXPECT_EQ (bar().DisplayedName(), "Telephone");
+
+    // So does an editor on a processor that a host restored from a project.
+    juce::MemoryBlock project;
+    processor.getStateInformation (project);
+    editor.reset();
+    MainAudioProcessor restored;
+    restored.setStateInformation (project.getData(), (int) project.getSize());
+    EXPECT_EQ (PresetBar (restored).DisplayedName(), "Telephone");
 }
 
 TEST_F (PresetControls, SaveAsksForANameAndBeforeReplacing)
