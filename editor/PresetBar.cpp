@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int arrowWidth = 20;
+constexpr float fontShareOfHeight = 0.85f;
 constexpr int refreshRateHz = 10;
 constexpr auto unreadableSuffix = " (unreadable)";
 
@@ -16,13 +17,21 @@ bool samePreset (const kestrin::PresetFile& preset, const PresetSelection& selec
 }
 } // namespace
 
+juce::Font PresetBar::FlatLook::getTextButtonFont (juce::TextButton&, int buttonHeight)
+{
+    return juce::Font ((float) buttonHeight * fontShareOfHeight);
+}
+
 PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
     : processor (processorToEdit)
 {
+    setLookAndFeel (&flatLook);
+
     for (auto* button : { &previousButton, &nextButton, &nameButton })
     {
         button->setColour (juce::TextButton::buttonColourId, palette::panelBackground);
         button->setColour (juce::TextButton::textColourOffId, palette::titleText);
+        button->setColour (juce::ComboBox::outlineColourId, palette::titleBar);
         button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         addAndMakeVisible (*button);
     }
@@ -102,6 +111,7 @@ void PresetBar::adoptMatchingPreset()
 PresetBar::~PresetBar()
 {
     stopTimer();
+    setLookAndFeel (nullptr);
 }
 
 void PresetBar::resized()

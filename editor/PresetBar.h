@@ -45,6 +45,18 @@ public:
 
     kestrin::PresetStore& Store() { return store; }
 
+private:
+    // The bar is lower than the editor's other buttons, whose drawing wants room for a shadow
+    // and a pressed offset: it has a flat look of its own.
+    struct FlatLook : juce::LookAndFeel_V4
+    {
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    };
+
+    // Declared before the buttons, so that it outlives them.
+    FlatLook flatLook;
+
+public:
     // How the bar asks the user; alert windows by default, replaced by the tests.
     std::function<void (std::function<void (const juce::String&)> onName)> askForName;
     std::function<void (const juce::String& name, std::function<void()> onReplace)> askToReplace;
