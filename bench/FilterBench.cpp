@@ -1,7 +1,8 @@
-// Cost per stereo frame of the plug-in's chains, against a hand-written floor. Run it in
+// Cost per stereo frame of the plug-in's chains, against hand-written floors. Run it in
 // Release; the ratios at the end are the figures to compare, not the absolute times.
 #include "ChainSettings.h"
 #include "HandWrittenChain.h"
+#include "HandWrittenVectorChain.h"
 #include "ScriptedPlayHead.h"
 #include "plugin/PluginProcessor.h"
 
@@ -81,10 +82,11 @@ void StaticChain (benchmark::State& state)
     runProcessor (state, false);
 }
 
-void HandWrittenFloor (benchmark::State& state)
+template <typename Chain>
+void runHandWritten (benchmark::State& state)
 {
-    HandWrittenChain chain (rate, 20.0 * std::pow (1000.0, 0.3), 20.0 * std::pow (1000.0, 0.7),
-                            10.0 * std::pow (0.6, 6));
+    Chain chain (rate, 20.0 * std::pow (1000.0, 0.3), 20.0 * std::pow (1000.0, 0.7),
+                 10.0 * std::pow (0.6, 6));
     const auto input = noiseBlock();
     juce::AudioBuffer<float> buffer (2, blockSize);
 
@@ -98,13 +100,24 @@ void HandWrittenFloor (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
+void ScalarFloor (benchmark::State& state)
+{
+    runHandWritten<HandWrittenChain> (state);
+}
+
+void SimdFloor (benchmark::State& state)
+{
+    runHandWritten<HandWrittenVectorChain> (state);
+}
+
 void ModulatedChain (benchmark::State& state)
 {
     runProcessor (state, true);
 }
 
 BENCHMARK (StaticChain)->MinTime (1.0);
-BENCHMARK (HandWrittenFloor)->MinTime (1.0);
+BENCHMARK (SimdFloor)->MinTime (1.0);
+BENCHMARK (ScalarFloor)->MinTime (1.0);
 BENCHMARK (ModulatedChain)->MinTime (1.0);
 
 // Prints the usual table, then ns per stereo frame and the ratios between the runs.
@@ -121,14 +134,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto a = nsPerFrame["StaticChain/min_time:1.000"];
-        const auto b = nsPerFrame["HandWrittenFloor/min_time:1.000"];
-        const auto c = nsPerFrame["ModulatedChain/min_time:1.000"];
+        const auto staticChain = nsPerFrame["StaticChain/min_time:1.000"];
+        const auto simdFloor = nsPerFrame["SimdFloor/min_time:1.000"];
+        const auto scalarFloor = nsPerFrame["ScalarFloor/min_time:1.000"];
+        const auto modulated = nsPerFrame["ModulatedChain/min_time:1.000"];
 
-        std::printf ("\nns per stereo frame: static %.2f, hand-written floor %.2f, modulated %.2f\n", a, b,
-                     c);
-        std::printf ("static / floor     = %.2f\n", a / b);
-        std::printf ("modulated / static = %.2f\n", c / a);
+        std::printf (
+            "\nns per stereo frame: static %.2f, SIMD floor %.2f, scalar floor %.2f, modulated %.2f\n",
+            staticChain, simdFloor, scalarFloor, modulated);
+        std::printf ("static / SIMD floor = %.2f\n", staticChain / simdFloor);
+        std::printf ("modulated / static = %.2f\n", modulated / staticChain);
+        std::printf ("static / scalar floor = %.2f\n", staticChain / scalarFloor);
     }
 
 private:

@@ -36,7 +36,8 @@ struct LilvPeer
     std::vector<const char*> chain; // URIs, in series
     std::map<std::string, float> controls;
     const char* filtering; // what it does, for the table
-    bool modulated;        // its cutoff moves, so it is set against our modulated chain
+    bool modulated;        // its cutoff moves, swept by CV
+    std::vector<kestrin::bench::ChainSetting> equalWork; // ours set to the same filtering
 };
 
 const LilvPeer lilvPeers[] = {
@@ -44,17 +45,20 @@ const LilvPeer lilvPeers[] = {
       { svfUri },
       { { "filt_type", svfLowpass } },
       "12 dB/oct LP, resonant",
-      false },
+      false,
+      { std::begin (kestrin::bench::resonantLowpass), std::end (kestrin::bench::resonantLowpass) } },
     { "swh Butterworth HP + LP (lilv)",
       { "http://plugin.org.uk/swh-plugins/butthigh_iir", "http://plugin.org.uk/swh-plugins/buttlow_iir" },
       { { "cutoff", 1000.0f } }, // Hz, both filters
       "12 dB/oct HP + 12 dB/oct LP",
-      false },
+      false,
+      { std::begin (kestrin::bench::butterworthPair), std::end (kestrin::bench::butterworthPair) } },
     { "fomp Moog ladder, 4-pole (lilv)",
       { "http://drobilla.net/plugins/fomp/mvclpf4" },
       { { "freq", 1000.0f }, { "res", 0.5f }, { "exp_fm_gain", 1.0f }, { "poles", 4.0f } },
       "24 dB/oct LP ladder, cutoff swept by CV",
-      true },
+      true,
+      { std::begin (kestrin::bench::sweptLadder), std::end (kestrin::bench::sweptLadder) } },
 };
 
 // Times `process` on the same noise, block after block, and returns the median over a few runs
@@ -194,12 +198,23 @@ std::unique_ptr<juce::AudioPluginInstance> loadOurs (double rate, int block)
     return plugin;
 }
 
-template <size_t count>
-void apply (juce::AudioPluginInstance& plugin, const kestrin::bench::ChainSetting (&settings)[count])
+template <typename Settings>
+void applySettings (juce::AudioPluginInstance& plugin, const Settings& settings)
 {
     for (const auto& [id, value] : settings)
         if (auto* parameter = kestrin::host::FindParameter (plugin, id))
             parameter->setValueNotifyingHost (value);
+}
+
+// A fresh instance of ours set to `settings` on top of the defaults, in ns per stereo frame.
+template <typename Settings>
+double oursWith (const Settings& settings)
+{
+    auto ours = loadOurs (benchRate, benchBlock);
+    if (ours == nullptr)
+        return -1.0;
+    applySettings (*ours, settings);
+    return nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
 }
 
 // The swh state variable filter through JUCE's LV2 hosting, set to low pass like its lilv run.
@@ -218,47 +233,47 @@ double svfThroughJuce()
     return nsPerStereoFrame ({ left.get(), right.get() }, benchRate, benchBlock, benchSeconds);
 }
 
-void printPeerRow (const char* label, const char* filtering, double theirs, double ourStatic,
-                   double ourModulated, bool modulated)
+void printPeerRow (const char* label, const char* filtering, double theirs, double ours)
 {
     if (theirs < 0.0)
-    {
-        std::printf ("| %s | %s | not installed | |\n", label, filtering);
-        return;
-    }
-
-    std::printf ("| %s | %s | %.1f | %.2f (%s) |\n", label, filtering, theirs,
-                 (modulated ? ourModulated : ourStatic) / theirs, modulated ? "modulated" : "static");
+        std::printf ("| %s | %s | not installed | | |\n", label, filtering);
+    else
+        std::printf ("| %s | %s | %.1f | %.1f | %.2f |\n", label, filtering, theirs, ours, ours / theirs);
 }
 } // namespace
 
 int main()
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    using namespace kestrin::bench;
 
-    auto ours = loadOurs (benchRate, benchBlock);
-    if (ours == nullptr)
+    const auto ourStatic = oursWith (staticChain);
+    std::vector<ChainSetting> modulatedChain (std::begin (staticChain), std::end (staticChain));
+    modulatedChain.insert (modulatedChain.end(), std::begin (modulation), std::end (modulation));
+    const auto ourModulated = oursWith (modulatedChain);
+    if (ourStatic < 0.0 || ourModulated < 0.0)
         return 1;
 
-    apply (*ours, kestrin::bench::staticChain);
-    const auto ourStatic = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
-    apply (*ours, kestrin::bench::modulation);
-    const auto ourModulated = nsPerStereoFrame ({ ours.get() }, benchRate, benchBlock, benchSeconds);
-
-    std::printf ("Noise at 48 kHz in 256-sample blocks, ns per stereo frame (median of 5 runs)\n\n");
-    std::printf ("| plug-in | filtering | ns/frame | ours / it |\n|---|---|---|---|\n");
-    std::printf ("| Kestrin Tavrelo Filter, static | 48 dB/oct HP + LP, two resonance peaks | %.1f | |\n",
+    std::printf ("Noise at 48 kHz in 256-sample blocks, ns per stereo frame (median of 5 runs).\n"
+                 "Each peer row sets ours to the same filtering as the peer.\n\n");
+    std::printf ("| plug-in | filtering | it, ns/frame | ours, ns/frame | ours / it |\n|---|---|---|---|---|\n");
+    std::printf ("| Kestrin Tavrelo Filter, static | 48 dB/oct HP + LP, two resonance peaks | | %.1f | |\n",
                  ourStatic);
-    std::printf ("| Kestrin Tavrelo Filter, modulated | the same, redesigned every sample | %.1f | |\n",
+    std::printf ("| Kestrin Tavrelo Filter, modulated | the same, redesigned every sample | | %.1f | |\n",
                  ourModulated);
-    printPeerRow ("swh state variable filter (JUCE)", "12 dB/oct LP, resonant", svfThroughJuce(), ourStatic,
-                  ourModulated, false);
+    printPeerRow ("swh state variable filter (JUCE)", "12 dB/oct LP, resonant", svfThroughJuce(),
+                  oursWith (resonantLowpass));
 
-    const kestrin::bench::Lv2World lv2;
+    const Lv2World lv2;
     for (const auto& peer : lilvPeers)
-        printPeerRow (peer.label, peer.filtering, nsPerStereoFrame (*lv2.world, peer), ourStatic,
-                      ourModulated, peer.modulated);
+        printPeerRow (peer.label, peer.filtering, nsPerStereoFrame (*lv2.world, peer), oursWith (peer.equalWork));
 
+    // One core's worth of audio time over the time one instance takes for it.
+    std::printf ("\nInstances that fit in one core at 48 kHz in 256-sample blocks: %.0f static, %.0f modulated\n",
+                 1.0e9 / benchRate / ourStatic, 1.0e9 / benchRate / ourModulated);
+
+    auto ours = loadOurs (benchRate, benchBlock);
+    applySettings (*ours, modulatedChain);
     std::printf ("\nReal-time factor of the modulated chain (audio time / processing time)\n\n");
     std::printf ("| rate | block 32 | block 512 |\n|---|---|---|\n");
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })

@@ -7,29 +7,42 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-// sin (pi (2i + 1) / (4 n)) for n sections: fixed per section count, so computed once.
-struct SectionSines
+// 2 sin (pi (2i + 1) / (4 n)) for n sections: fixed per section count, so computed once.
+struct SectionDampings
 {
     std::array<std::array<double, ButterworthFilter::maxSections>, ButterworthFilter::maxSections + 1>
         table{};
 
-    SectionSines()
+    SectionDampings()
     {
         for (int n = 1; n <= ButterworthFilter::maxSections; ++n)
             for (int i = 0; i < n; ++i)
-                table[(size_t) n][(size_t) i] = std::sin (pi * (2.0 * i + 1.0) / (4.0 * n));
+                table[(size_t) n][(size_t) i] = 2.0 * std::sin (pi * (2.0 * i + 1.0) / (4.0 * n));
     }
 };
 
-const SectionSines sectionSines;
+const SectionDampings sectionDampings;
 } // namespace
+
+bool ButterworthFilter::NeedsDesign (bool isHighpass, int order, double f, double fs) const
+{
+    return ! (designed && isHighpass == designedHighpass && order == designedOrder &&
+              f == designedFrequency && fs == designedSampleRate);
+}
+
+double ButterworthFilter::WarpedCutoffAngle (double f, double fs)
+{
+    return pi * std::min (f, (double) 0.498f * fs) / fs;
+}
 
 void ButterworthFilter::Configure (bool isHighpass, int order, double f, double fs)
 {
-    if (designed && isHighpass == designedHighpass && order == designedOrder && f == designedFrequency &&
-        fs == designedSampleRate)
-        return;
+    if (NeedsDesign (isHighpass, order, f, fs))
+        ConfigureFromWarpedCutoff (isHighpass, order, f, fs, std::tan (WarpedCutoffAngle (f, fs)));
+}
 
+void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, double f, double fs, double g)
+{
     designed = true;
     designedHighpass = isHighpass;
     designedOrder = order;
@@ -40,21 +53,25 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     firstOrderOn = (order % 2) != 0;
     sectionCount = std::clamp (order / 2, 0, maxSections);
 
-    const auto fc = std::min (f, (double) 0.498f * fs);
-    const auto g = std::tan (pi * fc / fs);
-
     for (auto i = (size_t) sectionCount; i < (size_t) maxSections; ++i)
-    {
-        damping[i] = a1[i] = a2[i] = a3[i] = 0.0;
-        leftSections.ic1[i] = leftSections.ic2[i] = rightSections.ic1[i] = rightSections.ic2[i] = 0.0;
-    }
+        damping[i] = a1[i] = a2[i] = a3[i] = ic1[i] = ic2[i] = StereoDouble();
 
-    for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
+    // Two sections' gains per vector division.
+    const auto& dampings = sectionDampings.table[(size_t) sectionCount];
+    const StereoDouble one (1.0), warped (g);
+    for (auto i = (size_t) 0; i < (size_t) sectionCount; i += 2)
     {
-        damping[i] = 2.0 * sectionSines.table[(size_t) sectionCount][i];
-        a1[i] = 1.0 / (1.0 + g * (g + damping[i]));
-        a2[i] = g * a1[i];
-        a3[i] = g * a2[i];
+        const auto pair = StereoDouble (dampings[i], dampings[i + 1]);
+        const auto gains = one / (one + warped * (warped + pair));
+        const double firstGains[] = { gains.Left(), gains.Right() };
+
+        for (size_t j = 0; j < 2 && i + j < (size_t) sectionCount; ++j)
+        {
+            damping[i + j] = StereoDouble (dampings[i + j]);
+            a1[i + j] = StereoDouble (firstGains[j]);
+            a2[i + j] = warped * a1[i + j];
+            a3[i + j] = warped * a2[i + j];
+        }
     }
 
     if (firstOrderOn)
@@ -66,31 +83,23 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     }
 }
 
-double ButterworthFilter::processChannel (double x, SectionState& sections, FirstOrderState& firstOrder)
+StereoDouble ButterworthFilter::Process (StereoDouble x)
 {
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
-        auto& ic1 = sections.ic1[i];
-        auto& ic2 = sections.ic2[i];
-        const auto v3 = x - ic2;
-        const auto v1 = a1[i] * ic1 + a2[i] * v3;
-        const auto v2 = ic2 + a2[i] * ic1 + a3[i] * v3;
-        ic1 = 2.0 * v1 - ic1;
-        ic2 = 2.0 * v2 - ic2;
+        const auto v3 = x - ic2[i];
+        const auto v1 = a1[i] * ic1[i] + a2[i] * v3;
+        const auto v2 = ic2[i] + a2[i] * ic1[i] + a3[i] * v3;
+        ic1[i] = (v1 + v1) - ic1[i];
+        ic2[i] = (v2 + v2) - ic2[i];
         x = highpass ? x - damping[i] * v1 - v2 : v2;
     }
 
     if (! firstOrderOn)
         return x;
 
-    const auto y = c0 * (x + firstOrder.x1) + c1 * firstOrder.y1;
-    firstOrder.x1 = x;
-    firstOrder.y1 = y;
+    const auto y = StereoDouble (c0) * (x + x1) + StereoDouble (c1) * y1;
+    x1 = x;
+    y1 = y;
     return highpass ? x - y : y;
-}
-
-void ButterworthFilter::Process (double& left, double& right)
-{
-    left = processChannel (left, leftSections, leftFirstOrder);
-    right = processChannel (right, rightSections, rightFirstOrder);
 }

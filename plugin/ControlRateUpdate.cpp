@@ -3,6 +3,7 @@
 // It re-arms itself while anything moves, so it runs on every sample then and not at all
 // once everything has settled.
 #include "plugin/PluginProcessor.h"
+#include "plugin/VectorMath.h"
 
 namespace
 {
@@ -67,10 +68,12 @@ void MainAudioProcessor::PreCalculate()
     lpOrder = lpSlope.order;
     lpBandwidth = lpSlope.peakBandwidthOctaves;
 
-    const auto steps = StepModulator::Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
-                                                settings.hpStepOffsets, settings.lpStepOffsets);
-    for (size_t k = 0; k < (size_t) numSteps; ++k)
-        stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
+    bool stepsChanged = false;
+    const auto& steps = stepsweep.Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
+                                            settings.hpStepOffsets, settings.lpStepOffsets, stepsChanged);
+    if (stepsChanged)
+        for (size_t k = 0; k < (size_t) numSteps; ++k)
+            stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
 
     ModulationSums sums;
     sums.hpFreq = steps.highpassSum;
@@ -116,12 +119,44 @@ void MainAudioProcessor::designFilters (double fs)
         return;
     }
 
-    hpButterworth->Configure (true, hpOrder, (double) hpCutoff, fs);
-    lpButterworth->Configure (false, lpOrder, (double) lpCutoff, fs);
+    // While anything is modulated this runs on every sample: the two filters' tangents and the
+    // two peaks' sines, cosines and hyperbolic sines are each computed as one two-lane vector.
+    const auto hpFrequency = (double) hpCutoff;
+    const auto lpFrequency = (double) lpCutoff;
+    const auto designHp = hpButterworth->NeedsDesign (true, hpOrder, hpFrequency, fs);
+    const auto designLp = lpButterworth->NeedsDesign (false, lpOrder, lpFrequency, fs);
 
-    if (hpResonance > resonanceOnThreshold)
-        hpPeak->Configure (fs, (double) hpCutoff, (double) hpBandwidth);
+    if (designHp || designLp)
+    {
+        const auto g =
+            vectormath::Tan (StereoDouble (ButterworthFilter::WarpedCutoffAngle (hpFrequency, fs),
+                                           ButterworthFilter::WarpedCutoffAngle (lpFrequency, fs)));
+        if (designHp)
+            hpButterworth->ConfigureFromWarpedCutoff (true, hpOrder, hpFrequency, fs, g.Left());
+        if (designLp)
+            lpButterworth->ConfigureFromWarpedCutoff (false, lpOrder, lpFrequency, fs, g.Right());
+    }
 
-    if (lpResonance > resonanceOnThreshold)
-        lpPeak->Configure (fs, (double) (lpPeakFrequencyRatio * lpCutoff), (double) lpBandwidth);
+    const auto hpBw = (double) hpBandwidth;
+    const auto lpBw = (double) lpBandwidth;
+    const auto lpPeakFrequency = (double) (lpPeakFrequencyRatio * lpCutoff);
+    const auto designHpPeak =
+        hpResonance > resonanceOnThreshold && hpPeak->NeedsDesign (fs, hpFrequency, hpBw);
+    const auto designLpPeak =
+        lpResonance > resonanceOnThreshold && lpPeak->NeedsDesign (fs, lpPeakFrequency, lpBw);
+
+    if (designHpPeak || designLpPeak)
+    {
+        const auto angle = StereoDouble (ResonancePeakFilter::DesignAngle (fs, hpFrequency),
+                                         ResonancePeakFilter::DesignAngle (fs, lpPeakFrequency));
+        StereoDouble sn, cs;
+        vectormath::SinCos (angle, sn, cs);
+        const auto sh = vectormath::Sinh (
+            StereoDouble (ResonancePeakFilter::SinhArgument (hpBw, angle.Left(), sn.Left()),
+                          ResonancePeakFilter::SinhArgument (lpBw, angle.Right(), sn.Right())));
+        if (designHpPeak)
+            hpPeak->SetDesign (fs, hpFrequency, hpBw, sn.Left(), cs.Left(), sh.Left());
+        if (designLpPeak)
+            lpPeak->SetDesign (fs, lpPeakFrequency, lpBw, sn.Right(), cs.Right(), sh.Right());
+    }
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-void GrungeLadderFilter::Configure (bool isHighpass, int stages, double f, double fs, double newDrive)
+void GrungeLadderFilter::Configure (bool isHighpass, int stageCountToUse, double f, double fs,
+                                    double newDrive)
 {
     constexpr double pi = 3.14159265358979323846;
 
     highpass = isHighpass;
-    stageCount = std::clamp (stages, 0, maxStages);
+    stageCount = std::clamp (stageCountToUse, 0, maxStages);
     drive = newDrive;
 
     const auto omega = 2.0 * pi * f;
@@ -17,31 +18,29 @@ void GrungeLadderFilter::Configure (bool isHighpass, int stages, double f, doubl
     g = 1.0 - a;
 }
 
-double GrungeLadderFilter::processChannel (double x, std::array<double, maxStages>& y) const
+StereoDouble GrungeLadderFilter::Process (StereoDouble x)
 {
+    const StereoDouble pole (a), gain (g), sensitivity (drive), one (1.0);
+
     for (auto i = (size_t) 0; i < (size_t) stageCount; ++i)
     {
+        auto& y = stages[i];
+
         if (highpass)
         {
-            y[i] = a * y[i] + g * x;
-            const auto t = std::abs (x - y[i]) * drive + 1.0;
-            const auto collapsedA = a / t;
-            x = x - ((1.0 - collapsedA) * x + collapsedA * y[i]);
+            y = pole * y + gain * x;
+            const auto t = Abs (x - y) * sensitivity + one;
+            const auto collapsedA = pole / t;
+            x = x - ((one - collapsedA) * x + collapsedA * y);
         }
         else
         {
-            const auto t = std::abs (x - (a * y[i] + g * x)) * drive + 1.0;
-            const auto collapsedG = g / t;
-            y[i] = (1.0 - collapsedG) * y[i] + collapsedG * x;
-            x = y[i];
+            const auto t = Abs (x - (pole * y + gain * x)) * sensitivity + one;
+            const auto collapsedG = gain / t;
+            y = (one - collapsedG) * y + collapsedG * x;
+            x = y;
         }
     }
 
     return x;
-}
-
-void GrungeLadderFilter::Process (double& left, double& right)
-{
-    left = processChannel (left, leftStages);
-    right = processChannel (right, rightStages);
 }

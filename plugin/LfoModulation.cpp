@@ -61,8 +61,11 @@ void MainAudioProcessor::ResetLfo (int lfo)
 
 void MainAudioProcessor::applyPendingLfoResets()
 {
+    // A plain load first: the update may run on every sample, and an exchange is a locked
+    // instruction.
     for (size_t i = 0; i < (size_t) numLfos; ++i)
-        if (lfoResetRequested[i].exchange (false, std::memory_order_relaxed))
+        if (lfoResetRequested[i].load (std::memory_order_relaxed) &&
+            lfoResetRequested[i].exchange (false, std::memory_order_relaxed))
             lfoStates[i]->Reset();
 }
 
@@ -202,13 +205,12 @@ void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
             }
         }
 
-        const auto factor = speedFactorFor ((int) i);
-
+        // A tempo-locked LFO's speed comes from the tempo alone: its speed factor is not needed.
         if (settings.lfos[i].sync == 3)
             updateLfoSpeed ((int) i, (float) fs, 1.0f,
                             (float) (bpm / (double) settings.lfos[i].tempoLength / 60.0));
         else
-            updateLfoSpeed ((int) i, (float) fs, factor, 0.0f);
+            updateLfoSpeed ((int) i, (float) fs, speedFactorFor ((int) i), 0.0f);
     }
 }
 

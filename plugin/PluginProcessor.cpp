@@ -59,6 +59,7 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
 {
     transport = HostTransport::Read (getPlayHead());
     readBlockSettings();
+    stepsweep.Invalidate();
 
     // The editor's LFO display gets the state of the last update once per block.
     publishLfoDisplays();

@@ -133,6 +133,7 @@ private:
 
     HostTransport transport;
     BlockSettings settings;
+    StepsweepCache stepsweep;
     std::array<LastValueCache, numLfos> freeSpeeds, wobbleSpeeds;
     double currentPpq = 0.0;
     std::array<std::atomic<bool>, numLfos> lfoResetRequested{};

@@ -1,5 +1,7 @@
 #include "ResonancePeakFilter.h"
 
+#include "plugin/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,50 +11,74 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double peakGainDb = 20.0;
 constexpr double peakAmplitude = 3.1622776601683795; // sqrt (10): +20 dB
 constexpr double halfLn2 = 0.34657359027997;
+constexpr double maxAngle = 3.12;
+constexpr double maxSinhArgument = 0.99;
 } // namespace
+
+bool ResonancePeakFilter::NeedsDesign (double fs, double f, double bandwidth) const
+{
+    return ! (valid && cachedSampleRate == fs && cachedFrequency == f && cachedGainDb == peakGainDb &&
+              cachedBandwidth == bandwidth);
+}
+
+double ResonancePeakFilter::DesignAngle (double fs, double f)
+{
+    return std::min (2.0 * pi * f / fs, maxAngle);
+}
+
+double ResonancePeakFilter::SinhArgument (double bandwidth, double angle, double sn)
+{
+    return std::min (halfLn2 * bandwidth * angle / sn, maxSinhArgument);
+}
 
 void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
 {
-    if (valid && cachedSampleRate == fs && cachedFrequency == f && cachedGainDb == peakGainDb &&
-        cachedBandwidth == bandwidth)
+    if (! NeedsDesign (fs, f, bandwidth))
         return;
 
+    const auto omega = DesignAngle (fs, f);
+    const auto sn = std::sin (omega);
+    SetDesign (fs, f, bandwidth, sn, std::cos (omega), std::sinh (SinhArgument (bandwidth, omega, sn)));
+}
+
+void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, double sn, double cs,
+                                     double sinhX)
+{
     cachedSampleRate = fs;
     cachedFrequency = f;
     cachedGainDb = peakGainDb;
     cachedBandwidth = bandwidth;
     valid = true;
 
-    const auto omega = std::min (2.0 * pi * f / fs, 3.12);
-    const auto sn = std::sin (omega);
-    const auto cs = std::cos (omega);
-    const auto alpha = sn * std::sinh (std::min (halfLn2 * bandwidth * omega / sn, 0.99));
-
+    const auto alpha = sn * sinhX;
     b0 = 1.0 + alpha * peakAmplitude;
     b1 = -2.0 * cs;
     b2 = 1.0 - alpha * peakAmplitude;
     a0 = 1.0 + alpha / peakAmplitude;
     a1 = -2.0 * cs;
     a2 = 1.0 - alpha / peakAmplitude;
+
+    const auto inverseA0 = 1.0 / a0;
+    nb0 = b0 * inverseA0;
+    nb1 = b1 * inverseA0;
+    nb2 = b2 * inverseA0;
+    na1 = a1 * inverseA0;
+    na2 = a2 * inverseA0;
 }
 
-double ResonancePeakFilter::processChannel (double x, State& s, double amount) const
-{
-    const auto y = (b0 * x + b1 * s.x1 + b2 * s.x2 - a1 * s.y1 - a2 * s.y2) / a0;
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = y;
-
-    const auto added = std::clamp ((y - x) * amount, -pi / 2.0, pi / 2.0);
-    return x + std::sin (added);
-}
-
-void ResonancePeakFilter::Process (double& left, double& right, double amount)
+StereoDouble ResonancePeakFilter::Process (StereoDouble x, double amount)
 {
     if (! valid)
-        return;
+        return x;
 
-    left = processChannel (left, leftState, amount);
-    right = processChannel (right, rightState, amount);
+    const auto y = StereoDouble (nb0) * x + StereoDouble (nb1) * x1 + StereoDouble (nb2) * x2 -
+                   StereoDouble (na1) * y1 - StereoDouble (na2) * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+
+    const StereoDouble limit (pi / 2.0);
+    const auto added = Min (Max ((y - x) * StereoDouble (amount), StereoDouble (0.0) - limit), limit);
+    return x + vectormath::Sin (added);
 }

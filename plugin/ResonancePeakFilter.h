@@ -1,14 +1,35 @@
 #pragma once
 
+#include "plugin/StereoDouble.h"
+
 // A +20 dB peaking biquad at the cutoff whose added signal is soft-limited through a sine,
-// so the resonance adds at most +-1 to the signal however hard it is driven.
+// so the resonance adds at most +-1 to the signal however hard it is driven. Left and right
+// share coefficients and run as one vector.
 class ResonancePeakFilter
 {
 public:
     // Skips the trigonometry when the inputs repeat: the control-rate update calls this on
     // every sample while anything is modulated.
     void Configure (double sampleRate, double frequencyHz, double bandwidthOctaves);
-    void Process (double& left, double& right, double amount);
+
+    // The design split in two, so a caller can compute the trigonometry of several peaks in
+    // one vector: NeedsDesign says whether the inputs moved, DesignAngle and SinhArgument give
+    // the arguments of sin, cos and sinh, and SetDesign takes their results.
+    bool NeedsDesign (double sampleRate, double frequencyHz, double bandwidthOctaves) const;
+    static double DesignAngle (double sampleRate, double frequencyHz);
+    static double SinhArgument (double bandwidthOctaves, double angle, double sinOfAngle);
+    void SetDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double sinOfAngle,
+                    double cosOfAngle, double sinhOfArgument);
+
+    StereoDouble Process (StereoDouble x, double amount);
+    void Process (double& left, double& right, double amount)
+    {
+        const auto y = Process (StereoDouble (left, right), amount);
+        left = y.Left();
+        right = y.Right();
+    }
+
+    bool IsDesigned() const { return valid; }
 
     struct Coefficients
     {
@@ -17,15 +38,10 @@ public:
     Coefficients GetCoefficients() const { return { b0, b1, b2, a0, a1, a2 }; }
 
 private:
-    struct State
-    {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    };
-
-    double processChannel (double x, State& state, double amount) const;
-
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
-    State leftState, rightState;
+    // The same coefficients divided by a0, so the sample loop needs no division.
+    double nb0 = 0.0, nb1 = 0.0, nb2 = 0.0, na1 = 0.0, na2 = 0.0;
+    StereoDouble x1, x2, y1, y2;
     double cachedSampleRate = -1.0, cachedFrequency = -1.0, cachedGainDb = -1.0, cachedBandwidth = -1.0;
     bool valid = false;
 };

@@ -10,28 +10,27 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
         lpReso->HasValueChanged())
         RequestRecalculation();
 
-    auto left = (double) in.left;
-    auto right = (double) in.right;
+    // Both channels share every coefficient, so the frame runs through the chain as one vector.
+    auto x = StereoDouble ((double) in.left, (double) in.right);
 
     switch (settings.filterMode)
     {
     case 0:
-        hpButterworth->Process (left, right);
+        x = hpButterworth->Process (x);
         if (hpResonance > resonanceOnThreshold && hpOrder > 0)
-            hpPeak->Process (left, right, (double) hpResonance);
+            x = hpPeak->Process (x, (double) hpResonance);
         if (lpResonance > resonanceOnThreshold && lpOrder > 0)
-            lpPeak->Process (left, right, (double) lpResonance);
-        lpButterworth->Process (left, right);
+            x = lpPeak->Process (x, (double) lpResonance);
+        x = lpButterworth->Process (x);
         break;
 
     case 1:
-        hpLadder->Process (left, right);
-        lpLadder->Process (left, right);
+        x = lpLadder->Process (hpLadder->Process (x));
         break;
 
     default:
         return in;
     }
 
-    return { (float) left, (float) right };
+    return { (float) x.Left(), (float) x.Right() };
 }

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+double StepModulator::EdgeIndex (double ppq, double offset)
+{
+    // The 0.01 moves a position that lands exactly on a boundary into the following step.
+    return std::floor (2.0 * (ppq + 0.01 + offset));
+}
+
 StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
                                                const std::array<float, numSteps>& hp,
                                                const std::array<float, numSteps>& lp)
 {
-    // The 0.01 moves a position that lands exactly on a boundary into the following step.
     const auto position = ppq + 0.01 + offset;
     constexpr float deadZone = 0.001f;
     constexpr float stepScale = 20.0f;
@@ -18,8 +23,8 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
     // Step j is open while frac (p / 2^j) < 0.5, that is while bit j of floor (2p) is clear:
     // one floor gives all ten gates, exactly. Positions too far out for an integer take the
     // long way round.
-    const auto doubled = std::floor (2.0 * position);
-    const auto fitsInteger = std::abs (doubled) < 4.0e18;
+    const auto doubled = EdgeIndex (ppq, offset);
+    const auto fitsInteger = IsExactEdgeIndex (doubled);
     const auto bits = fitsInteger ? (long long) doubled : 0LL;
     double weight = 1.0;
 

@@ -22,4 +22,44 @@ struct StepModulator
     static Result Evaluate (double ppq, double offsetQuarterNotes,
                             const std::array<float, numSteps>& hpOffsets,
                             const std::array<float, numSteps>& lpOffsets);
+
+    // floor (2 p) of the offset position p: every gate is a bit of it, so the result can only
+    // change where it does.
+    static double EdgeIndex (double ppq, double offsetQuarterNotes);
+    // Positions whose edge index is no longer an exact integer, where the gates are found the
+    // long way round.
+    static bool IsExactEdgeIndex (double edgeIndex) { return edgeIndex > -4.0e18 && edgeIndex < 4.0e18; }
+};
+
+// Evaluates the Stepsweep only where a step edge can fall: between two edges, and while the
+// block's step settings stand, the last result holds.
+class StepsweepCache
+{
+public:
+    // The step settings may have changed: the next evaluation starts afresh.
+    void Invalidate() { valid = false; }
+
+    // Returns the result for the position; changed is set when it was evaluated anew.
+    const StepModulator::Result& Evaluate (double ppq, double offsetQuarterNotes,
+                                           const std::array<float, StepModulator::numSteps>& hpOffsets,
+                                           const std::array<float, StepModulator::numSteps>& lpOffsets,
+                                           bool& changed)
+    {
+        const auto edge = StepModulator::EdgeIndex (ppq, offsetQuarterNotes);
+        changed = ! (valid && edge == lastEdge && StepModulator::IsExactEdgeIndex (edge));
+
+        if (changed)
+        {
+            result = StepModulator::Evaluate (ppq, offsetQuarterNotes, hpOffsets, lpOffsets);
+            lastEdge = edge;
+            valid = true;
+        }
+
+        return result;
+    }
+
+private:
+    StepModulator::Result result;
+    double lastEdge = 0.0;
+    bool valid = false;
 };
