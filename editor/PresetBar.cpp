@@ -50,38 +50,9 @@ PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
                                    });
     };
 
-    askForName = [this] (std::function<void (const juce::String&)> onName)
-    {
-        nameDialog = std::make_unique<juce::AlertWindow> (
-            "Save preset", "Name of the preset:", juce::MessageBoxIconType::NoIcon, this);
-        nameDialog->addTextEditor ("name", processor.presetSelection.name);
-        nameDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-        nameDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        nameDialog->enterModalState (
-            true, juce::ModalCallbackFunction::create (
-                      [safe = juce::Component::SafePointer<PresetBar> (this), onName] (int result)
-                      {
-                          if (safe == nullptr || safe->nameDialog == nullptr)
-                              return;
-                          const auto name = safe->nameDialog->getTextEditorContents ("name").trim();
-                          safe->nameDialog.reset();
-                          if (result == 1 && name.isNotEmpty())
-                              onName (name);
-                      }));
-    };
-
+    askForName = [this] (std::function<void (const juce::String&)> onName) { askForNameInDialog (onName); };
     askToReplace = [this] (const juce::String& name, std::function<void()> onReplace)
-    {
-        juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::QuestionIcon, "Replace preset",
-            "A preset named \"" + name + "\" exists. Replace it?", "Replace", "Cancel", this,
-            juce::ModalCallbackFunction::create (
-                [safe = juce::Component::SafePointer<PresetBar> (this), onReplace] (int result)
-                {
-                    if (safe != nullptr && result != 0)
-                        onReplace();
-                }));
-    };
+    { askToReplaceInDialog (name, onReplace); };
 
     adoptMatchingPreset();
     RefreshName();
@@ -106,6 +77,39 @@ void PresetBar::adoptMatchingPreset()
             return;
         }
     }
+}
+
+void PresetBar::askForNameInDialog (std::function<void (const juce::String&)> onName)
+{
+    nameDialog = std::make_unique<juce::AlertWindow> (
+        "Save preset", "Name of the preset:", juce::MessageBoxIconType::NoIcon, this);
+    nameDialog->addTextEditor ("name", processor.presetSelection.name);
+    nameDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    nameDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    nameDialog->enterModalState (
+        true, juce::ModalCallbackFunction::create (
+                  [safe = juce::Component::SafePointer<PresetBar> (this), onName] (int result)
+                  {
+                      if (safe == nullptr || safe->nameDialog == nullptr)
+                          return;
+                      const auto name = safe->nameDialog->getTextEditorContents ("name").trim();
+                      safe->nameDialog.reset();
+                      if (result == 1 && name.isNotEmpty())
+                          onName (name);
+                  }));
+}
+
+void PresetBar::askToReplaceInDialog (const juce::String& name, std::function<void()> onReplace)
+{
+    juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon, "Replace preset",
+        "A preset named \"" + name + "\" exists. Replace it?", "Replace", "Cancel", this,
+        juce::ModalCallbackFunction::create (
+            [safe = juce::Component::SafePointer<PresetBar> (this), onReplace] (int result)
+            {
+                if (safe != nullptr && result != 0)
+                    onReplace();
+            }));
 }
 
 PresetBar::~PresetBar()

@@ -66,6 +66,8 @@ public:
 private:
     void timerCallback() override;
     void adoptMatchingPreset();
+    void askForNameInDialog (std::function<void (const juce::String&)> onName);
+    void askToReplaceInDialog (const juce::String& name, std::function<void()> onReplace);
     void saveNow (const juce::String& name);
 
     MainAudioProcessor& processor;

@@ -50,12 +50,10 @@ std::vector<const PresetFile*> PresetStore::Browsable() const
 {
     std::vector<const PresetFile*> presets;
 
-    for (const auto& preset : FactoryPresets())
-        presets.push_back (&preset);
-
-    for (const auto& preset : userPresets)
-        if (preset.IsReadable())
-            presets.push_back (&preset);
+    for (const auto* list : { &FactoryPresets(), &userPresets })
+        for (const auto& preset : *list)
+            if (preset.IsReadable())
+                presets.push_back (&preset);
 
     return presets;
 }
