@@ -117,6 +117,13 @@ TEST_P (FactoryPreset, LoadsWithDescriptionAndOnlyParameterValues)
     }
 }
 
+TEST_P (FactoryPreset, IsListedInTheReadmeAsItDescribesItself)
+{
+    const auto readme = juce::File (KESTRIN_README).loadFileAsString();
+    const auto row = "| " + preset().category + " | " + preset().name + " | " + preset().description + " |";
+    EXPECT_TRUE (readme.contains (row)) << row;
+}
+
 TEST_P (FactoryPreset, RoundTripsThroughTheState)
 {
     MainAudioProcessor loaded, restored;
