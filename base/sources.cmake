@@ -5,4 +5,6 @@ set(KESTRIN_BASE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AudioProcessorKestrinState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeXmlText.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChangeGesture.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ChangeGesture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetParameters.cpp)

@@ -15,10 +15,16 @@ namespace
 {
 constexpr int toggleSize = 21;
 constexpr int timerRateHz = 30;
+// The preset bar covers the version line between the title bar and the panels, the one free
+// strip of the window in both widths; it leaves the window's edge pixels to the background.
+constexpr int presetBarTop = 22;
+constexpr int presetBarHeight = 15;
+constexpr int presetBarInset = 2;
 } // namespace
 
 MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
+    , presetBar (processorToEdit)
     , audioProcessor (processorToEdit)
 {
     // Picks the side area from the parameters and gives the window the height the bottom
@@ -59,6 +65,7 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
         mainArea.addChildComponent (panel);
 
     addAndMakeVisible (mainArea);
+    addAndMakeVisible (presetBar);
     setLookAndFeel (&lookAndFeel);
     ResizeMainWindow();
 
@@ -77,7 +84,9 @@ MainAudioProcessorEditor::~MainAudioProcessorEditor()
 
 void MainAudioProcessorEditor::resized()
 {
-    // The layout is fixed; the window only switches between its two widths.
+    // The layout is fixed; the window only switches between its two widths, which only the
+    // preset bar follows.
+    presetBar.setBounds (presetBarInset, presetBarTop, getWidth() - 2 * presetBarInset, presetBarHeight);
 }
 
 void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlider& knob,

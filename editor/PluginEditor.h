@@ -2,6 +2,7 @@
 
 #include "editor/KestrinLookAndFeel.h"
 #include "editor/ParameterSlider.h"
+#include "editor/PresetBar.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -81,6 +82,7 @@ public:
     juce::TextEditor offsetEditor;
     juce::Label randomAmountHpLabel, randomAmountLpLabel;
     juce::TextButton randomizeButton;
+    PresetBar presetBar;
 
     MainAudioProcessor& audioProcessor;
     // Declared after the controls, so it dies first: the destructor detaches it beforehand.

@@ -10,6 +10,7 @@
 #include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
+#include "plugin/PresetSelection.h"
 #include "plugin/ResonancePeakFilter.h"
 #include "plugin/SparseTransport.h"
 #include "plugin/StepModulator.h"
@@ -89,6 +90,8 @@ public:
     std::array<LfoDisplay, numLfos> lfoDisplays;
     // The captured distance lp_freq - hp_freq of the editor's Link; <= -90 means not captured.
     std::atomic<float> linkOffset{ -100.0f };
+    // The preset the editor last loaded or saved; message thread only.
+    PresetSelection presetSelection;
 
     // Audio-thread state of the modulation and the filters.
     std::array<std::unique_ptr<LfoState>, numLfos> lfoStates;

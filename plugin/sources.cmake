@@ -10,4 +10,6 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StepModulator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ButterworthFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrungeLadderFilter.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FactoryPresets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetStore.cpp)

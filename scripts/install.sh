@@ -13,7 +13,8 @@ bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRIN_LTO=ON -DKESTRIN_BUILD_TESTS=OFF -DKESTRIN_BUILD_BENCH=OFF \
     -DKESTRIN_BUILD_TOOLS=ON
-cmake --build "$build" -j "$(nproc)" --target KestrinTavreloFilter_VST3 KestrinTavreloFilter_LV2 tavrelo-render
+cmake --build "$build" -j "$(nproc)" --target KestrinTavreloFilter_VST3 KestrinTavreloFilter_LV2 tavrelo-render \
+    KestrinTavreloFilter_VST3_presets
 
 artefacts="$build/KestrinTavreloFilter_artefacts/Release"
 
@@ -29,6 +30,11 @@ vst3="$HOME/.vst3/Kestrin Tavrelo Filter.vst3"
 lv2="$HOME/.lv2/Kestrin Tavrelo Filter.lv2"
 install_bundle "$artefacts/VST3/Kestrin Tavrelo Filter.vst3" "$HOME/.vst3"
 echo "Installed the VST3 plug-in to $vst3"
+# The factory presets where VST3 hosts look for them; the LV2 bundle carries its own.
+vst3_presets="$HOME/.vst3/presets/Kestrin/Kestrin Tavrelo Filter"
+mkdir -p "$vst3_presets"
+cp "$build"/vst3-presets/*.vstpreset "$vst3_presets/"
+echo "Installed $(ls "$build"/vst3-presets/*.vstpreset | wc -l) VST3 presets to $vst3_presets"
 install_bundle "$artefacts/LV2/Kestrin Tavrelo Filter.lv2" "$HOME/.lv2"
 echo "Installed the LV2 plug-in to $lv2"
 

@@ -40,7 +40,7 @@ run_ctest --test-dir "$out/test" --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build: unit, host, torture and editor tests"
 # The allocation-counting test replaces operator new, which the sanitizer owns here.
-sanitized_tests=(parameter_tests frame_tests state_tests dsp_tests concurrency_tests editor_tests
+sanitized_tests=(parameter_tests frame_tests state_tests dsp_tests concurrency_tests editor_tests preset_tests
                  render-editor vst3_host_tests vst3_torture_tests message_thread_tests)
 cmake -S . -B "$out/asan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=address -DKESTRIN_BUILD_BENCH=OFF
 cmake --build "$out/asan" -j "$jobs" --target "${sanitized_tests[@]}"

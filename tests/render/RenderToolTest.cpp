@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -367,4 +368,46 @@ TEST_F (RenderTool, StateFileRendersAsTheSameSettingsGivenOneByOne)
         loudest = std::max (loudest, expected.getRMSLevel (0, start, 4800));
     }
     EXPECT_GT (loudest, 2.0f * quietest);
+}
+
+TEST_F (RenderTool, PresetsAreListedAndAppliedBeforeStateAndSettings)
+{
+    const auto listed = run ({ "--list-presets" }, false);
+    ASSERT_EQ (listed.exitCode, 0) << listed.output;
+    EXPECT_GE (juce::StringArray::fromLines (listed.output.trim()).size(), 24);
+    EXPECT_TRUE (listed.output.contains ("Telephone"));
+
+    // The factory preset by name, its file, and the preset under a later --state and --set.
+    const auto parameters = [this] (juce::StringArray arguments)
+    {
+        arguments.add ("--list");
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        std::map<juce::String, juce::String> values;
+        for (const auto& line : juce::StringArray::fromLines (result.output))
+            values[line.upToFirstOccurrenceOf (" ", false, false)] =
+                line.fromLastOccurrenceOf ("  ", false, false);
+        return values;
+    };
+
+    const auto telephone = parameters ({ "--preset", "Telephone" });
+    EXPECT_EQ (telephone.at ("hp_mode"), "24 dB/oct");
+    EXPECT_EQ (telephone.at ("lp_freq"), "3.0 kHz");
+
+    const auto fromFile = parameters ({ "--preset", KESTRIN_PRESETS_DIR "/Bands/Telephone.xml" });
+    EXPECT_EQ (fromFile, telephone);
+
+    juce::XmlElement state ("settings");
+    state.setAttribute ("lp_freq", "1.0000");
+    ASSERT_TRUE (state.writeTo (file ("open.xml")));
+    const auto layered =
+        parameters ({ "--preset", "Telephone", "--state", "@open.xml", "--set", "hp_mode=bypass" });
+    EXPECT_EQ (layered.at ("lp_freq"), "20 kHz");
+    EXPECT_EQ (layered.at ("hp_mode"), "bypass");
+    EXPECT_EQ (layered.at ("lp_mode"), "24 dB/oct");
+
+    const auto unknown = run ({ "-o", "@x.wav", "--preset", "No Such Preset" });
+    EXPECT_EQ (unknown.exitCode, 1);
+    EXPECT_TRUE (unknown.output.contains ("--list-presets")) << unknown.output;
+    EXPECT_FALSE (file ("x.wav").exists());
 }

@@ -4,6 +4,7 @@
 #include "PluginHost.h"
 #include "RenderError.h"
 #include "StateFile.h"
+#include "plugin/FactoryPresets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -171,17 +172,22 @@ struct ConfiguredPlugin
         : bundle (PluginBundle (options))
     {
         // Read before the plug-in loads: a bad file fails fast and names itself.
-        std::optional<juce::MemoryBlock> chunk;
+        std::optional<juce::MemoryBlock> presetChunk, chunk;
+        if (options.preset.has_value())
+            presetChunk = PresetChunk (*options.preset);
         if (options.stateFile.has_value())
             chunk = ReadStateFile (*options.stateFile);
 
         plugin = loadPlugin (bundle, sampleRate, options.blockSize);
         values = std::make_unique<ParameterValues> (*plugin, savedIdentifiers (*plugin));
 
-        if (chunk.has_value())
+        for (const auto& setting : { presetChunk, chunk })
         {
-            const auto wrapped = WrapForVst3Host (*chunk);
-            plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+            if (setting.has_value())
+            {
+                const auto wrapped = WrapForVst3Host (*setting);
+                plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+            }
         }
 
         for (const auto& setting : options.settings)
@@ -266,6 +272,13 @@ juce::File PluginBundle (const RenderOptions& options)
                                .getChildFile (".vst3/Kestrin Tavrelo Filter.vst3");
 
     return installed.isDirectory() ? installed : juce::File (KESTRIN_BUILT_VST3);
+}
+
+void ListPresets()
+{
+    for (const auto& preset : FactoryPresets())
+        std::cout << preset.name.paddedRight (' ', 20) << "  " << preset.category.paddedRight (' ', 10)
+                  << "  " << preset.description << "\n";
 }
 
 void ListParameters (const RenderOptions& options)

@@ -13,4 +13,7 @@ void Render (const RenderOptions& options);
 
 // Prints every parameter with its identifier and its value after the state and the settings.
 void ListParameters (const RenderOptions& options);
+
+// Prints the factory presets: name, category and what each is for.
+void ListPresets();
 } // namespace kestrin::render

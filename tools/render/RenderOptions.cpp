@@ -101,6 +101,8 @@ const Option optionTable[] = {
     { "--list",       false, [] (RenderOptions& o, const Arg&)   { o.list = true; } },
     { "--output|-o",  true,  [] (RenderOptions& o, const Arg& a) { o.output = a.resolveAsFile(); } },
     { "--plugin",     true,  [] (RenderOptions& o, const Arg& a) { o.plugin = a.resolveAsFile(); } },
+    { "--list-presets", false, [] (RenderOptions& o, const Arg&) { o.listPresets = true; } },
+    { "--preset",     true,  [] (RenderOptions& o, const Arg& a) { o.preset = a.text; } },
     { "--state",      true,  [] (RenderOptions& o, const Arg& a) { o.stateFile = a.resolveAsFile(); } },
     { "--set",        true,  [] (RenderOptions& o, const Arg& a) { o.settings.push_back (settingFrom (a.text)); } },
     { "--signal",     true,  [] (RenderOptions& o, const Arg& a) { o.signal = signalNamed (a.text); } },
@@ -175,7 +177,7 @@ RenderOptions ParseArguments (const juce::StringArray& arguments)
         hasOutput |= juce::String (option->names).startsWith ("--output");
     }
 
-    if (options.help || options.list)
+    if (options.help || options.list || options.listPresets)
         return options;
 
     if (! hasOutput)
@@ -207,6 +209,8 @@ Input and output:
 Plug-in settings:
   --plugin PATH          the .vst3 bundle (default: ~/.vst3/Kestrin Tavrelo Filter.vst3 when
                          installed, else the one built with this program)
+  --preset NAME          a factory preset (as --list-presets prints its name) or a
+                         preset file, applied before --state and --set
   --state FILE           a saved setting: the chunk a host stores, or its <settings .../> XML
   --set ID=VALUE         one parameter, after the state; repeat as needed. ID is the
                          parameter's identifier (hp_freq, lfo1_mode, seq3_lpf ...) or its
@@ -218,6 +222,7 @@ Plug-in settings:
                            a text the parameter shows: hp_mode="24 dB/oct", lfo1_mode="1 bar"
                          Values in units are met as closely as the parameter's text shows.
   --list                 print every parameter with its identifier and value, then exit
+  --list-presets         print the factory presets, each with its category and purpose
 
 Transport:
   --bpm BPM              tempo (default 120)

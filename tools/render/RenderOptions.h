@@ -34,6 +34,8 @@ struct RenderOptions
     double lengthSeconds = 5.0;
     std::optional<double> sampleRate;
 
+    // A factory preset's name as --list-presets prints it, or a preset or state file.
+    std::optional<juce::String> preset;
     std::optional<juce::File> stateFile;
     std::vector<ParameterSetting> settings;
 
@@ -47,6 +49,7 @@ struct RenderOptions
     bool quiet = false;
     bool help = false;
     bool list = false;
+    bool listPresets = false;
 };
 
 // Throws a usage RenderError for an unknown option, a missing or malformed value.

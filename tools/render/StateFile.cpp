@@ -2,6 +2,7 @@
 
 #include "RenderError.h"
 #include "SafeXmlText.h"
+#include "plugin/FactoryPresets.h"
 
 namespace kestrin::render
 {
@@ -61,6 +62,24 @@ juce::MemoryBlock ReadStateFile (const juce::File& file)
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (*settings, chunk);
     return chunk;
+}
+
+juce::MemoryBlock PresetChunk (const juce::String& nameOrFile)
+{
+    juce::MemoryBlock chunk;
+    if (const auto* preset = kestrin::FindFactoryPreset (nameOrFile);
+        preset != nullptr && preset->IsReadable())
+    {
+        juce::AudioProcessor::copyXmlToBinary (*preset->settings, chunk);
+        return chunk;
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (nameOrFile);
+    if (! file.existsAsFile())
+        throw failure ("no factory preset or file named '" + nameOrFile.toStdString() +
+                       "' (--list-presets prints the factory presets)");
+
+    return ReadStateFile (file);
 }
 
 juce::MemoryBlock WrapForVst3Host (const juce::MemoryBlock& chunk)

@@ -9,6 +9,10 @@ namespace kestrin::render
 // JUCE's VST3 client appends. Accepts that chunk or the bare XML; throws a failure otherwise.
 juce::MemoryBlock ReadStateFile (const juce::File& file);
 
+// The chunk of a preset: a factory preset by its listed name, else a preset or state file as
+// ReadStateFile takes it; throws a failure naming --list-presets when it is neither.
+juce::MemoryBlock PresetChunk (const juce::String& nameOrFile);
+
 // What JUCE's VST3 hosting expects in setStateInformation: the chunk as the component's state.
 juce::MemoryBlock WrapForVst3Host (const juce::MemoryBlock& chunk);
 

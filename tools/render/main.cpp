@@ -24,6 +24,12 @@ int main (int argc, char* argv[])
             return 0;
         }
 
+        if (options.listPresets)
+        {
+            ListPresets();
+            return 0;
+        }
+
         // VST3 hosting needs JUCE's message machinery, as in any host.
         juce::ScopedJuceInitialiser_GUI juce;
 
