@@ -19,8 +19,17 @@ constexpr int timerRateHz = 30;
 
 MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
+    , responseView (processorToEdit)
     , audioProcessor (processorToEdit)
 {
+    // A Response view the user left open opens again; otherwise the parameters choose.
+    zoomPercent = audioProcessor.editorSettings.GetZoomPercent();
+    if (audioProcessor.editorSettings.IsResponseOpen())
+    {
+        responseVisible = true;
+        detectPanels = false;
+    }
+
     // Picks the side area from the parameters and gives the window the height the bottom
     // row is placed against.
     ResizeMainWindow();
@@ -58,11 +67,18 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     for (auto& panel : stepsweepPanel)
         mainArea.addChildComponent (panel);
 
+    // The graph takes the place of both side panels.
+    responseView.setBounds (layout::sidePanelX (0), 0, layout::panelPitch + (int) knobSize, panelHeight);
+    mainArea.addChildComponent (responseView);
+
     addAndMakeVisible (mainArea);
+    // Right-clicks on the panels' backgrounds reach the zoom menu too.
+    mainArea.addMouseListener (this, true);
     setLookAndFeel (&lookAndFeel);
     ResizeMainWindow();
 
     // Without this the window would show every knob at zero until the first timer tick.
+    audioProcessor.modulatedControls.SetWanted (true);
     updateAllParameters();
     moveLfoIndicators();
     updateStepLights();
@@ -72,6 +88,7 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
 MainAudioProcessorEditor::~MainAudioProcessorEditor()
 {
     stopTimer();
+    audioProcessor.modulatedControls.SetWanted (false);
     setLookAndFeel (nullptr);
 }
 
@@ -133,20 +150,26 @@ void MainAudioProcessorEditor::buildFilterSwitches()
 
 void MainAudioProcessorEditor::buildBottomRow()
 {
-    const int y = getHeight() - labelHeight - margin;
-    const int column = (int) knobSize + margin;
+    // Three toggles share the narrow window's width, so each can be reached before the side
+    // area opens.
+    const int y = windowHeight - labelHeight - margin;
+    constexpr int column = 86;
+    constexpr int labelWidth = 64;
+    const std::pair<juce::ToggleButton*, juce::Label*> toggles[] = { { &showLfosButton, &showLfosLabel },
+                                                                    { &stepsweepButton, &stepsweepLabel },
+                                                                    { &responseButton, &responseLabel } };
+    const char* const captions[] = { "Show LFOs", "Stepsweep", "Response" };
 
-    showLfosButton.setBounds (margin - 3, y, toggleSize, toggleSize);
-    showLfosButton.addListener (this);
-    addAndMakeVisible (showLfosButton);
-    placeLabel (*this, showLfosLabel, "Show LFOs", { margin + 22, y, 90, toggleSize },
-                juce::Justification::left);
-
-    stepsweepButton.setBounds (margin - 3 + column, y, toggleSize, toggleSize);
-    stepsweepButton.addListener (this);
-    addAndMakeVisible (stepsweepButton);
-    placeLabel (*this, stepsweepLabel, "Stepsweep", { margin + 22 + column, y, 90, toggleSize },
-                juce::Justification::left);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& [button, label] = toggles[i];
+        button->setBounds (margin - 3 + column * i, y, toggleSize, toggleSize);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+        placeLabel (*this, *label, captions[i], { margin + 19 + column * i, y, labelWidth, toggleSize },
+                    juce::Justification::left);
+        label->setInterceptsMouseClicks (false, false);
+    }
 }
 
 void MainAudioProcessorEditor::assignColourZones()
@@ -178,17 +201,32 @@ void MainAudioProcessorEditor::ResizeMainWindow()
     }
 
     resolvePanelVisibility();
-    setSize ((lfoVisible || sequencerVisible) ? wideWidth : narrowWidth, windowHeight);
+    responseView.setVisible (responseVisible);
+    audioProcessor.editorSettings.SetResponseOpen (responseVisible);
+
+    applyZoom();
+    const auto width = (lfoVisible || sequencerVisible || responseVisible) ? wideWidth : narrowWidth;
+    const auto scale = (double) zoomPercent / 100.0;
+    setSize (juce::roundToInt (width * scale), juce::roundToInt (windowHeight * scale));
 }
 
 void MainAudioProcessorEditor::setLfoVisibility (bool show)
 {
     lfoVisible = show;
     sequencerVisible = false;
+    responseVisible = false;
 }
 
 void MainAudioProcessorEditor::setSequencerVisibility (bool show)
 {
     lfoVisible = false;
     sequencerVisible = show;
+    responseVisible = false;
+}
+
+void MainAudioProcessorEditor::setResponseVisibility (bool show)
+{
+    lfoVisible = false;
+    sequencerVisible = false;
+    responseVisible = show;
 }

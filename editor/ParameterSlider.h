@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // A knob bound to one parameter. It works in the parameter's normalised units and shows the
 // parameter's own value text; it does not listen to the parameter itself: the editor pushes
 // values both ways, so the knob never fights the host over gestures.
@@ -19,6 +21,11 @@ public:
 
     void resized() override;
 
+    // The value modulation moves the parameter to right now, marked on the ring; nothing
+    // while no modulation is routed to it.
+    void ShowModulatedValue (std::optional<float> normalised);
+    std::optional<float> GetModulatedValue() const { return modulatedValue; }
+
     // Not owned: the processor owns its parameters and outlives every editor.
     juce::AudioParameterFloatKestrin* parameter = nullptr;
 
@@ -27,6 +34,8 @@ public:
 
 private:
     void fitRangeToParameter();
+
+    std::optional<float> modulatedValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)
 };

@@ -9,4 +9,7 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StepModulator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ButterworthFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrungeLadderFilter.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChainDesignCapture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChainResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorSettings.cpp)
