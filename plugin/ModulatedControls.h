@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 // The four filter controls as the last update left them (glided and modulated, normalised),
 // handed to the editor once per block while it is open, for the markers on its knobs.
@@ -22,11 +23,11 @@ public:
 
     void Publish (const std::array<float, numControls>& values)
     {
-        for (size_t i = 0; i < values.size(); ++i)
+        for (std::size_t i = 0; i < values.size(); ++i)
             current[i].store (values[i], std::memory_order_relaxed);
     }
 
-    float Get (Control control) const { return current[(size_t) control].load (std::memory_order_relaxed); }
+    float Get (Control control) const { return current[(std::size_t) control].load (std::memory_order_relaxed); }
 
 private:
     std::atomic<bool> wanted{ false };
