@@ -23,7 +23,9 @@ void MainAudioProcessorEditor::applyZoom()
 
 juce::Rectangle<int> MainAudioProcessorEditor::scaled (juce::Rectangle<int> area) const
 {
-    return area.toFloat().transformedBy (juce::AffineTransform::scale ((float) zoomPercent / 100.0f)).getSmallestIntegerContainer();
+    return area.toFloat()
+        .transformedBy (juce::AffineTransform::scale ((float) zoomPercent / 100.0f))
+        .getSmallestIntegerContainer();
 }
 
 void MainAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
@@ -35,7 +37,7 @@ void MainAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
                          dynamic_cast<const juce::Button*> (target) != nullptr ||
                          dynamic_cast<const juce::TextEditor*> (target) != nullptr;
 
-    if (e.mods.isPopupMenu() && !control)
+    if (e.mods.isPopupMenu() && ! control)
         showZoomMenu();
 }
 
@@ -51,7 +53,8 @@ void MainAudioProcessorEditor::showZoomMenu()
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [editor] (int chosen)
                         {
-                            if (editor != nullptr && chosen > 0 && chosen <= (int) EditorSettings::zoomSteps.size())
+                            if (editor != nullptr && chosen > 0 &&
+                                chosen <= (int) EditorSettings::zoomSteps.size())
                                 editor->SetZoomPercent (EditorSettings::zoomSteps[(size_t) chosen - 1]);
                         });
 }

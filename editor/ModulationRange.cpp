@@ -42,7 +42,8 @@ Reach stepReach (const std::array<MainAudioProcessor::Parameter*, MainAudioProce
     return reach;
 }
 
-void addLfos (Reach& reach, const std::array<MainAudioProcessor::Parameter*, MainAudioProcessor::numLfos>& targets)
+void addLfos (Reach& reach,
+              const std::array<MainAudioProcessor::Parameter*, MainAudioProcessor::numLfos>& targets)
 {
     for (auto* target : targets)
     {

@@ -29,9 +29,12 @@ juce::Colour partColour (Part part)
 {
     switch (part)
     {
-    case ChainResponse::highpass: return palette::frequencyZone;
-    case ChainResponse::lowpass: return juce::Colour (0xffe09030);
-    default: return palette::resonanceLow;
+    case ChainResponse::highpass:
+        return palette::frequencyZone;
+    case ChainResponse::lowpass:
+        return juce::Colour (0xffe09030);
+    default:
+        return palette::resonanceLow;
     }
 }
 
@@ -42,12 +45,14 @@ juce::Colour sideColour (ResponseView::Side side)
 
 double hzForNormalised (float u)
 {
-    return ChainResponse::lowestHz * std::pow (ChainResponse::highestHz / ChainResponse::lowestHz, (double) u);
+    return ChainResponse::lowestHz *
+           std::pow (ChainResponse::highestHz / ChainResponse::lowestHz, (double) u);
 }
 
 float normalisedForHz (double hz)
 {
-    return (float) (std::log (hz / ChainResponse::lowestHz) / std::log (ChainResponse::highestHz / ChainResponse::lowestHz));
+    return (float) (std::log (hz / ChainResponse::lowestHz) /
+                    std::log (ChainResponse::highestHz / ChainResponse::lowestHz));
 }
 
 juce::String frequencyLabel (int hz)
@@ -77,7 +82,7 @@ void ResponseView::visibilityChanged()
     processor.chainDisplay.SetWanted (shown);
     processor.spectrumTap.SetWanted (shown);
 
-    if (!shown)
+    if (! shown)
     {
         endGestures();
         spectrum.Reset();
@@ -96,8 +101,12 @@ void ResponseView::Refresh()
 
 juce::Rectangle<float> ResponseView::GetPlotArea() const
 {
-    return getLocalBounds().toFloat().withTrimmedLeft (leftGutter).withTrimmedRight (rightGutter)
-        .withTrimmedTop (topGutter).withTrimmedBottom (bottomGutter);
+    return getLocalBounds()
+        .toFloat()
+        .withTrimmedLeft (leftGutter)
+        .withTrimmedRight (rightGutter)
+        .withTrimmedTop (topGutter)
+        .withTrimmedBottom (bottomGutter);
 }
 
 float ResponseView::XForFrequency (double hz) const
@@ -287,7 +296,8 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
         g.setColour (gridLine);
         g.drawVerticalLine (juce::roundToInt (x), plot.getY(), plot.getBottom());
         g.setColour (gridLabel);
-        g.drawText (frequencyLabel (hz), juce::Rectangle<float> (x - 16.0f, plot.getBottom() + 2.0f, 32.0f, 14.0f),
+        g.drawText (frequencyLabel (hz),
+                    juce::Rectangle<float> (x - 16.0f, plot.getBottom() + 2.0f, 32.0f, 14.0f),
                     juce::Justification::centred, false);
     }
 
@@ -327,19 +337,21 @@ void ResponseView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot
 
 void ResponseView::paintModulation (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
-    const std::pair<ModulatedControls::Control, Side> cutoffs[] = { { ModulatedControls::hpFreq, highpassSide },
-                                                                   { ModulatedControls::lpFreq, lowpassSide } };
+    const std::pair<ModulatedControls::Control, Side> cutoffs[] = {
+        { ModulatedControls::hpFreq, highpassSide }, { ModulatedControls::lpFreq, lowpassSide }
+    };
 
     for (const auto& [control, side] : cutoffs)
     {
         const auto& range = ranges[(size_t) control];
-        if (!range.routed)
+        if (! range.routed)
             continue;
 
         const auto left = plot.getX() + plot.getWidth() * range.low;
         const auto right = plot.getX() + plot.getWidth() * range.high;
         g.setColour (sideColour (side).withAlpha (0.16f));
-        g.fillRect (juce::Rectangle<float> (left, plot.getY(), std::max (right - left, 1.0f), plot.getHeight()));
+        g.fillRect (
+            juce::Rectangle<float> (left, plot.getY(), std::max (right - left, 1.0f), plot.getHeight()));
     }
 }
 
@@ -367,7 +379,7 @@ void ResponseView::paintCurves (juce::Graphics& g, juce::Rectangle<float>) const
 {
     for (int part = 0; part < ChainResponse::numParts; ++part)
     {
-        if (!response.IsPartActive ((Part) part))
+        if (! response.IsPartActive ((Part) part))
             continue;
         g.setColour (partColour ((Part) part).withAlpha (0.45f));
         g.strokePath (curvePath (response.GetPartDb ((Part) part)), juce::PathStrokeType (1.2f));
@@ -383,7 +395,8 @@ void ResponseView::paintHandles (juce::Graphics& g) const
     for (int side = 0; side < numSides; ++side)
     {
         const auto centre = GetHandlePosition ((Side) side);
-        const auto circle = juce::Rectangle<float> (2.0f * handleRadius, 2.0f * handleRadius).withCentre (centre);
+        const auto circle =
+            juce::Rectangle<float> (2.0f * handleRadius, 2.0f * handleRadius).withCentre (centre);
         g.setColour (sideColour ((Side) side).withAlpha (draggedSide == side ? 1.0f : 0.85f));
         g.fillEllipse (circle);
         g.setColour (juce::Colours::black);

@@ -67,7 +67,7 @@ bool SpectrumAnalyser::Update (SpectrumTap& tap, double sampleRate)
 float SpectrumAnalyser::GetLevelDb (double hz) const
 {
     const auto position = hz * fftSize / rate;
-    if (!(position >= 0.0) || position >= (double) (levelsDb.size() - 1))
+    if (! (position >= 0.0) || position >= (double) (levelsDb.size() - 1))
         return floorDb;
 
     const auto below = (size_t) position;

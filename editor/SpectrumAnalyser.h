@@ -28,7 +28,8 @@ public:
 
 private:
     juce::dsp::FFT fft{ fftOrder };
-    juce::dsp::WindowingFunction<float> window{ (size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, false };
+    juce::dsp::WindowingFunction<float> window{ (size_t) fftSize, juce::dsp::WindowingFunction<float>::hann,
+                                                false };
     std::vector<float> history, pulled, transform, levelsDb;
     int historyWrite = 0;
     double rate = 48000.0;

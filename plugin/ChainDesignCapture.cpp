@@ -47,7 +47,8 @@ chain::LadderDesign describe (const GrungeLadderFilter& ladder, bool highpass)
 chain::Design MainAudioProcessor::CaptureChainDesign() const
 {
     chain::Design d;
-    d.sampleRate = lastValidSampleRate.load (std::memory_order_relaxed) * (double) oversamplingFactor.load (std::memory_order_relaxed);
+    d.sampleRate = lastValidSampleRate.load (std::memory_order_relaxed) *
+                   (double) oversamplingFactor.load (std::memory_order_relaxed);
     d.character = settings.filterMode == 0   ? chain::Character::butterworth
                   : settings.filterMode == 1 ? chain::Character::grungeLadder
                                              : chain::Character::none;

@@ -9,7 +9,7 @@ constexpr double pi = 3.14159265358979323846;
 
 float toDb (double magnitude)
 {
-    if (!(magnitude > 0.0) || !std::isfinite (magnitude))
+    if (! (magnitude > 0.0) || ! std::isfinite (magnitude))
         return ChainResponse::floorDb;
 
     return std::max (ChainResponse::floorDb, (float) (20.0 * std::log10 (magnitude)));
@@ -44,8 +44,8 @@ ChainResponse::Complex ChainResponse::Butterworth (const chain::ButterworthDesig
     for (int i = 0; i < std::min (d.sectionCount, chain::maxSections); ++i)
     {
         const auto k = d.damping[(size_t) i];
-        const auto denominator =
-            (1.0 + g * k + g * g) + 2.0 * (g * g - 1.0) * zInverse + (1.0 - g * k + g * g) * zInverse * zInverse;
+        const auto denominator = (1.0 + g * k + g * g) + 2.0 * (g * g - 1.0) * zInverse +
+                                 (1.0 - g * k + g * g) * zInverse * zInverse;
         h *= (d.highpass ? minus * minus : g * g * plus * plus) / denominator;
     }
 
@@ -60,7 +60,7 @@ ChainResponse::Complex ChainResponse::Butterworth (const chain::ButterworthDesig
 
 ChainResponse::Complex ChainResponse::Peak (const chain::PeakDesign& d, Complex zInverse)
 {
-    if (!d.active)
+    if (! d.active)
         return 1.0;
 
     const auto z2 = zInverse * zInverse;
@@ -80,14 +80,15 @@ ChainResponse::Complex ChainResponse::Ladder (const chain::LadderDesign& d, Comp
 void ChainResponse::Compute (const chain::Design& design)
 {
     using chain::Character;
-    const auto fs = std::isfinite (design.sampleRate) && design.sampleRate > 0.0 ? design.sampleRate : 48000.0;
+    const auto fs =
+        std::isfinite (design.sampleRate) && design.sampleRate > 0.0 ? design.sampleRate : 48000.0;
     const auto butterworth = design.character == Character::butterworth;
     const auto ladder = design.character == Character::grungeLadder;
 
-    partActive[highpass] = (butterworth && shapesSound (design.hpButterworth)) ||
-                           (ladder && design.hpLadder.stages > 0);
-    partActive[lowpass] = (butterworth && shapesSound (design.lpButterworth)) ||
-                          (ladder && design.lpLadder.stages > 0);
+    partActive[highpass] =
+        (butterworth && shapesSound (design.hpButterworth)) || (ladder && design.hpLadder.stages > 0);
+    partActive[lowpass] =
+        (butterworth && shapesSound (design.lpButterworth)) || (ladder && design.lpLadder.stages > 0);
     partActive[highpassPeak] = butterworth && design.hpPeak.active;
     partActive[lowpassPeak] = butterworth && design.lpPeak.active;
 

@@ -5,7 +5,7 @@
 int EditorSettings::ValidZoomPercent (int percent)
 {
     return std::find (zoomSteps.begin(), zoomSteps.end(), percent) != zoomSteps.end() ? percent
-                                                                                        : defaultZoomPercent;
+                                                                                      : defaultZoomPercent;
 }
 
 void EditorSettings::WriteTo (std::map<juce::String, juce::String>& attributes) const
@@ -27,8 +27,8 @@ void EditorSettings::ReadFrom (const std::map<juce::String, juce::String>& attri
 {
     const auto zoom = attributes.find (zoomAttribute);
     // Only plain digits count: "150abc" or "1e2" from a hand-edited file mean nothing here.
-    const bool digits = zoom != attributes.end() && zoom->second.length() <= 3 &&
-                        zoom->second.containsOnly ("0123456789");
+    const bool digits =
+        zoom != attributes.end() && zoom->second.length() <= 3 && zoom->second.containsOnly ("0123456789");
     SetZoomPercent (digits ? zoom->second.getIntValue() : defaultZoomPercent);
 
     const auto panel = attributes.find (panelAttribute);

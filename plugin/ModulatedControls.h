@@ -27,7 +27,10 @@ public:
             current[i].store (values[i], std::memory_order_relaxed);
     }
 
-    float Get (Control control) const { return current[(std::size_t) control].load (std::memory_order_relaxed); }
+    float Get (Control control) const
+    {
+        return current[(std::size_t) control].load (std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<bool> wanted{ false };

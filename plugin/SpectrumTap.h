@@ -19,7 +19,7 @@ public:
     // Audio thread: the mid signal of the block; right may be null for a mono bus.
     void Push (const float* left, const float* right, int numSamples)
     {
-        if (!IsWanted() || left == nullptr || numSamples <= 0)
+        if (! IsWanted() || left == nullptr || numSamples <= 0)
             return;
 
         int start1, size1, start2, size2;
