@@ -46,7 +46,7 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         }
     }
 
-    if (!linkUpdating && linkButton.getToggleState())
+    if (! linkUpdating && linkButton.getToggleState())
         coupleLinkedFrequency (*knob, value);
 
     audioProcessor.RequestRecalculation();
@@ -56,7 +56,7 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
 {
     const bool highpassMoved = &movedKnob == &highpassFrequencyKnob;
 
-    if (!highpassMoved && &movedKnob != &lowpassFrequencyKnob)
+    if (! highpassMoved && &movedKnob != &lowpassFrequencyKnob)
         return;
 
     const juce::ScopedValueSetter<bool> guard (linkUpdating, true);
@@ -85,7 +85,7 @@ void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
         audioProcessor.linkFrequencies->setValueNotifyingHost (state ? 1.0f : 0.0f);
 
         // The next linking captures a fresh distance.
-        if (!state)
+        if (! state)
             audioProcessor.linkOffset.store (linkReleased, std::memory_order_relaxed);
     }
     else if (button == &randomizeButton)

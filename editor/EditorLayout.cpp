@@ -156,8 +156,8 @@ void MainAudioProcessorEditor::buildBottomRow()
     constexpr int column = 86;
     constexpr int labelWidth = 64;
     const std::pair<juce::ToggleButton*, juce::Label*> toggles[] = { { &showLfosButton, &showLfosLabel },
-                                                                    { &stepsweepButton, &stepsweepLabel },
-                                                                    { &responseButton, &responseLabel } };
+                                                                     { &stepsweepButton, &stepsweepLabel },
+                                                                     { &responseButton, &responseLabel } };
     const char* const captions[] = { "Show LFOs", "Stepsweep", "Response" };
 
     for (int i = 0; i < 3; ++i)

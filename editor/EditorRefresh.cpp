@@ -57,7 +57,7 @@ void MainAudioProcessorEditor::updateAllParameters()
     responseButton.setToggleState (responseVisible, juce::dontSendNotification);
 
     // A field being typed into is left alone until Return or a click elsewhere.
-    if (p.seqOffset != nullptr && !offsetEditor.hasKeyboardFocus (false))
+    if (p.seqOffset != nullptr && ! offsetEditor.hasKeyboardFocus (false))
         offsetEditor.setText (p.seqOffset->getCurrentValueAsText().trim(), false);
 
     show (randomAmountHpKnob, p.randomHpAmount);
@@ -95,7 +95,7 @@ void MainAudioProcessorEditor::updateAllParameters()
 void MainAudioProcessorEditor::updateLfoModeKnob (int lfo)
 {
     const bool synced = audioProcessor.isLfoTempoSynced (lfo);
-    lfoSpeedKnob[(size_t) lfo].setVisible (!synced);
+    lfoSpeedKnob[(size_t) lfo].setVisible (! synced);
     lfoModeKnob[(size_t) lfo].setVisible (synced);
 }
 
@@ -147,6 +147,7 @@ void MainAudioProcessorEditor::updateKnobMarkers()
     {
         const auto value = audioProcessor.modulatedControls.Get (control);
         const bool show = ranges[(size_t) control].routed && std::isfinite (value);
-        knob->ShowModulatedValue (show ? std::optional<float> (juce::jlimit (0.0f, 1.0f, value)) : std::nullopt);
+        knob->ShowModulatedValue (show ? std::optional<float> (juce::jlimit (0.0f, 1.0f, value))
+                                       : std::nullopt);
     }
 }

@@ -159,9 +159,10 @@ void KestrinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
 
     if (const auto* parameterSlider = dynamic_cast<const ParameterSlider*> (&slider))
         if (const auto modulated = parameterSlider->GetModulatedValue())
-            paintModulationMarker (g, k,
-                                   startAngle + range * juce::jlimit (0.0, 1.0, slider.valueToProportionOfLength (
-                                                                                    (double) *modulated)));
+            paintModulationMarker (
+                g, k,
+                startAngle +
+                    range * juce::jlimit (0.0, 1.0, slider.valueToProportionOfLength ((double) *modulated)));
 
     paintCap (g, k);
     paintPointer (g, k, valueAngle);

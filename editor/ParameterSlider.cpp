@@ -75,7 +75,7 @@ void ParameterSlider::ShowModulatedValue (std::optional<float> normalised)
     constexpr float unseenChange = 0.0005f;
 
     if (normalised.has_value() == modulatedValue.has_value() &&
-        (!normalised.has_value() || std::abs (*normalised - *modulatedValue) < unseenChange))
+        (! normalised.has_value() || std::abs (*normalised - *modulatedValue) < unseenChange))
         return;
 
     modulatedValue = normalised;

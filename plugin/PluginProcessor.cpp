@@ -65,7 +65,8 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
     publishLfoDisplays();
 
     if (modulatedControls.IsWanted())
-        modulatedControls.Publish ({ hpFreqRamp.current, lpFreqRamp.current, hpResoRamp.current, lpResoRamp.current });
+        modulatedControls.Publish (
+            { hpFreqRamp.current, lpFreqRamp.current, hpResoRamp.current, lpResoRamp.current });
 
     if (chainDisplay.IsWanted())
         chainDisplay.Publish (CaptureChainDesign());
@@ -76,7 +77,8 @@ void MainAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     AudioProcessorKestrin::processBlock (buffer, midi);
 
     if (spectrumTap.IsWanted() && buffer.getNumChannels() > 0)
-        spectrumTap.Push (buffer.getReadPointer (0), buffer.getNumChannels() > 1 ? buffer.getReadPointer (1) : nullptr,
+        spectrumTap.Push (buffer.getReadPointer (0),
+                          buffer.getNumChannels() > 1 ? buffer.getReadPointer (1) : nullptr,
                           buffer.getNumSamples());
 }
 
