@@ -412,6 +412,6 @@ void ResponseView::paintLadderNote (juce::Graphics& g, juce::Rectangle<float> pl
     g.setColour (noteText);
     g.setFont (labelFontHeight);
     g.drawFittedText ("Small-signal curve: drive pulls the cutoff down on loud, fast signals",
-                      plot.reduced (4.0f, 2.0f).removeFromBottom (28.0f).toNearestInt(),
-                      juce::Justification::centredBottom, 2, 1.0f);
+                      plot.reduced (4.0f, 4.0f).removeFromTop (28.0f).toNearestInt(),
+                      juce::Justification::centredTop, 2, 1.0f);
 }

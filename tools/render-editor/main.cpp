@@ -1,11 +1,14 @@
 // Renders the plug-in's editor to a PNG for a given state, without a window system:
 //
 //   render-editor --output editor.png [--state chunk.bin] [--set hp_freq=0.4 ...] [--play 0.5]
+//                 [--noise] [--response] [--zoom 150]
 //
 // --state loads a state chunk as a host stores it, --set moves one parameter (normalised
-// 0..1, by identifier; repeatable), --play runs that many seconds of silent audio at 120 BPM
-// first so the LFO positions and step lights show a running plug-in. The editor picks its
-// own width from the parameters, as it does when a host opens it.
+// 0..1, by identifier; repeatable), --play runs that many seconds of audio at 120 BPM with
+// the editor open, so the LFO positions, step lights and response view show a running
+// plug-in; the audio is silence, or white noise with --noise. --response opens the Response
+// view and --zoom sets the window's zoom, as a saved state would. The editor picks its own
+// width from the parameters, as it does when a host opens it.
 
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -85,8 +88,14 @@ bool applySetting (MainAudioProcessor& processor, const juce::String& setting)
     return true;
 }
 
-void play (MainAudioProcessor& processor, double seconds)
+// The editor's timer runs between blocks as it would beside a host's audio thread.
+void play (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, double seconds, bool noise)
 {
+    constexpr double timerSeconds = 1.0 / 30.0;
+    constexpr float noiseLevel = 0.25f;
+    juce::Random random (1);
+    double sinceTick = 0.0;
+
     auto playHead = kestrin::host::ScriptedPlayHead::Playing (0.0, tempoBpm);
     processor.setPlayHead (&playHead);
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
@@ -98,8 +107,20 @@ void play (MainAudioProcessor& processor, double seconds)
     for (auto remaining = (int64_t) (seconds * sampleRate); remaining > 0; remaining -= blockSize)
     {
         buffer.clear();
+        for (int i = 0; noise && i < blockSize; ++i)
+            buffer.setSample (0, i, noiseLevel * (2.0f * random.nextFloat() - 1.0f));
+        if (noise)
+            buffer.copyFrom (1, 0, buffer, 0, 0, blockSize);
+
         processor.processBlock (buffer, midi);
         playHead.Advance (blockSize, sampleRate);
+
+        sinceTick += blockSize / sampleRate;
+        if (sinceTick >= timerSeconds)
+        {
+            sinceTick -= timerSeconds;
+            editor.timerCallback();
+        }
     }
 
     processor.setPlayHead (nullptr);
@@ -127,7 +148,7 @@ int main (int argc, char* argv[])
     if (args.containsOption ("--help|-h") || outputName.isEmpty())
     {
         std::cout << "usage: render-editor --output file.png [--state chunk.bin] [--set id=value ...]"
-                     " [--play seconds]"
+                     " [--play seconds] [--noise] [--response] [--zoom percent]"
                   << std::endl;
         return args.containsOption ("--help|-h") ? 0 : 1;
     }
@@ -144,14 +165,21 @@ int main (int argc, char* argv[])
         if (!applySetting (processor, setting))
             return fail ("not a parameter setting: " + setting);
 
-    for (const auto& seconds : valuesOf (args, "--play"))
-        play (processor, seconds.getDoubleValue());
+    if (args.containsOption ("--response"))
+        processor.editorSettings.SetResponseOpen (true);
+
+    for (const auto& zoom : valuesOf (args, "--zoom"))
+        processor.editorSettings.SetZoomPercent (zoom.getIntValue());
 
     const auto output = here.getChildFile (outputName);
     juce::Image image;
 
     {
         MainAudioProcessorEditor editor (processor);
+
+        for (const auto& seconds : valuesOf (args, "--play"))
+            play (processor, editor, seconds.getDoubleValue(), args.containsOption ("--noise"));
+
         editor.timerCallback();
         image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }
