@@ -207,7 +207,7 @@ void MainAudioProcessorEditor::ResizeMainWindow()
     applyZoom();
     const auto width = (lfoVisible || sequencerVisible || responseVisible) ? wideWidth : narrowWidth;
     const auto scale = (double) zoomPercent / 100.0;
-    setSize (juce::roundToInt (width * scale), juce::roundToInt (windowHeight * scale));
+    setSize ((int) std::lround (width * scale), (int) std::lround (windowHeight * scale));
 }
 
 void MainAudioProcessorEditor::setLfoVisibility (bool show)

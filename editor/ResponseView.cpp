@@ -168,8 +168,17 @@ void ResponseView::beginGestures (Side side)
 
     handle.frequency->beginChangeGesture();
     handle.resonance->beginChangeGesture();
-    if (linkedDrag)
-        handle.partner->beginChangeGesture();
+    if (! linkedDrag)
+        return;
+
+    handle.partner->beginChangeGesture();
+
+    // Link keeps the distance the frequencies have when it first acts, as with the knobs; a
+    // drag takes it as the handle is grabbed, before anything moved.
+    if (processor.linkOffset.load (std::memory_order_relaxed) <= linkNotCapturedBelow)
+        processor.linkOffset.store (processor.lpFreq->GetNormalizedValue() -
+                                        processor.hpFreq->GetNormalizedValue(),
+                                    std::memory_order_relaxed);
 }
 
 void ResponseView::endGestures()
@@ -196,16 +205,9 @@ void ResponseView::moveHandle (Side side, juce::Point<float> position)
     handle.frequency->setValueNotifyingHost (frequency);
     handle.resonance->setValueNotifyingHost (resonance);
 
-    // Link keeps the distance the frequencies had when it first acted, as the knobs do.
     if (linkedDrag)
     {
-        auto offset = processor.linkOffset.load (std::memory_order_relaxed);
-        if (offset <= linkNotCapturedBelow)
-        {
-            offset = processor.lpFreq->GetNormalizedValue() - processor.hpFreq->GetNormalizedValue();
-            processor.linkOffset.store (offset, std::memory_order_relaxed);
-        }
-
+        const auto offset = processor.linkOffset.load (std::memory_order_relaxed);
         const auto partner = side == highpassSide ? frequency + offset : frequency - offset;
         handle.partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner));
     }

@@ -54,6 +54,7 @@ public:
 
     const ChainResponse& GetResponse() const { return response; }
     const chain::Design& GetDesign() const { return design; }
+    const SpectrumAnalyser& GetSpectrum() const { return spectrum; }
 
 private:
     using Parameter = juce::AudioParameterFloatKestrin;

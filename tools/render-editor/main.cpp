@@ -12,7 +12,7 @@
 
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
-#include "tools/host/ScriptedPlayHead.h"
+#include "tools/render-editor/EditorPlayback.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,10 +21,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr double tempoBpm = 120.0;
-
 // Every value given for a long option, as "--name=value" or as "--name value" (JUCE's own
 // look-up only knows the first form).
 juce::StringArray valuesOf (const juce::ArgumentList& args, const juce::String& name)
@@ -35,12 +31,12 @@ juce::StringArray valuesOf (const juce::ArgumentList& args, const juce::String& 
     {
         const auto arg = args[i];
 
-        if (!arg.isLongOption (name))
+        if (! arg.isLongOption (name))
             continue;
 
         if (arg.text.containsChar ('='))
             values.add (arg.getLongOptionValue());
-        else if (i + 1 < args.size() && !args[i + 1].isOption())
+        else if (i + 1 < args.size() && ! args[i + 1].isOption())
             values.add (args[++i].text);
         else
             values.add ({});
@@ -68,7 +64,7 @@ bool loadState (MainAudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock chunk;
 
-    if (!file.loadFileAsData (chunk))
+    if (! file.loadFileAsData (chunk))
         return false;
 
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
@@ -81,49 +77,11 @@ bool applySetting (MainAudioProcessor& processor, const juce::String& setting)
     const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
     auto* parameter = findParameter (processor, id);
 
-    if (parameter == nullptr || !value.containsOnly ("0123456789.+-eE") || value.isEmpty())
+    if (parameter == nullptr || ! value.containsOnly ("0123456789.+-eE") || value.isEmpty())
         return false;
 
     parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value.getFloatValue()));
     return true;
-}
-
-// The editor's timer runs between blocks as it would beside a host's audio thread.
-void play (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, double seconds, bool noise)
-{
-    constexpr double timerSeconds = 1.0 / 30.0;
-    constexpr float noiseLevel = 0.25f;
-    juce::Random random (1);
-    double sinceTick = 0.0;
-
-    auto playHead = kestrin::host::ScriptedPlayHead::Playing (0.0, tempoBpm);
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (auto remaining = (int64_t) (seconds * sampleRate); remaining > 0; remaining -= blockSize)
-    {
-        buffer.clear();
-        for (int i = 0; noise && i < blockSize; ++i)
-            buffer.setSample (0, i, noiseLevel * (2.0f * random.nextFloat() - 1.0f));
-        if (noise)
-            buffer.copyFrom (1, 0, buffer, 0, 0, blockSize);
-
-        processor.processBlock (buffer, midi);
-        playHead.Advance (blockSize, sampleRate);
-
-        sinceTick += blockSize / sampleRate;
-        if (sinceTick >= timerSeconds)
-        {
-            sinceTick -= timerSeconds;
-            editor.timerCallback();
-        }
-    }
-
-    processor.setPlayHead (nullptr);
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -158,11 +116,11 @@ int main (int argc, char* argv[])
     const auto here = juce::File::getCurrentWorkingDirectory();
 
     for (const auto& state : valuesOf (args, "--state"))
-        if (!loadState (processor, here.getChildFile (state)))
+        if (! loadState (processor, here.getChildFile (state)))
             return fail ("cannot read the state " + state);
 
     for (const auto& setting : valuesOf (args, "--set"))
-        if (!applySetting (processor, setting))
+        if (! applySetting (processor, setting))
             return fail ("not a parameter setting: " + setting);
 
     if (args.containsOption ("--response"))
@@ -178,13 +136,14 @@ int main (int argc, char* argv[])
         MainAudioProcessorEditor editor (processor);
 
         for (const auto& seconds : valuesOf (args, "--play"))
-            play (processor, editor, seconds.getDoubleValue(), args.containsOption ("--noise"));
+            kestrin::playback::Play (processor, editor, seconds.getDoubleValue(),
+                                     args.containsOption ("--noise"));
 
         editor.timerCallback();
         image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }
 
-    if (!writePng (image, output))
+    if (! writePng (image, output))
         return fail ("cannot write " + output.getFullPathName());
 
     std::cout << output.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")"
