@@ -172,3 +172,24 @@ TEST_F (EditorZoom, PaintsCrispAtTwiceTheSize)
     EXPECT_LT (blendedShare (large, title * 2), 0.75 * blendedShare (small, title));
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorZoom, AHostsContentScaleMultipliesTheZoom)
+{
+    // What JUCE's VST3 client does when the host sets a content scale: one transform on the
+    // editor itself, which the host's frame is sized from.
+    auto& e = openEditor();
+    e.SetZoomPercent (150);
+    e.setScaleFactor (2.0f);
+    EXPECT_EQ (e.getBoundsInParent(), juce::Rectangle<int> (0, 0, 798, 1638));
+
+    e.SetZoomPercent (100);
+    EXPECT_EQ (e.getBoundsInParent(), juce::Rectangle<int> (0, 0, 532, 1092));
+
+    // Painted at that scale, the window is filled to its edges.
+    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 2.0f);
+    EXPECT_EQ (image.getWidth(), 532);
+    EXPECT_EQ (image.getPixelAt (530, 1090), juce::Colour (0xff404040));
+}
+} // namespace
