@@ -1,9 +1,10 @@
 // What the open Response view costs the message thread: the editor at 200 % with the view and
 // its spectrum, driven by noise, painted off-screen frame by frame as its 30 Hz timer asks.
 // Reports the processor time of one frame and the share of one core that 30 frames a second
-// take, for the view's own repaint (what the timer dirties) and for the whole window.
+// take, for the view alone (its refresh: new design, curve, FFT; and its repaint) and for the
+// editor's whole timer tick with the whole window repainted, far more than a tick dirties.
 //
-//   editor_paint_bench [frames]
+//   editor_paint_bench [frames] [view]    ("view" measures the view's repaint only)
 
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -60,8 +61,13 @@ Cost measure (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, i
     {
         playFrame (processor, buffer, random);
 
+        // The view's own share of a timer tick is its refresh; the whole window also counts the
+        // rest of the editor's tick.
         const auto start = threadSeconds();
-        editor.timerCallback();
+        if (wholeWindow)
+            editor.timerCallback();
+        else
+            view.Refresh();
         juce::Graphics g (image);
         if (wholeWindow)
         {
@@ -102,15 +108,16 @@ int main (int argc, char* argv[])
     measure (processor, editor, 10, false); // warms caches and fills the spectrum
 
     const auto view = measure (processor, editor, frames, false);
-    const auto window = measure (processor, editor, frames, true);
+    const auto viewOnly = argc > 2 && juce::String (argv[2]) == "view";
+    const auto window = viewOnly ? Cost{ 0.0 } : measure (processor, editor, frames, true);
 
     std::cout << "Response view at " << zoomPercent << " % with spectrum, " << framesPerSecond
               << " frames a second (" << frames << " frames, " << editor.getWidth() << " x "
               << editor.getHeight() << " window):\n";
-    std::cout << "  view repaint:   " << juce::String (view.secondsPerFrame * 1000.0, 3) << " ms a frame, "
-              << juce::String (view.shareOfCore(), 2) << " % of a core\n";
-    std::cout << "  whole window:   " << juce::String (window.secondsPerFrame * 1000.0, 3) << " ms a frame, "
-              << juce::String (window.shareOfCore(), 2) << " % of a core\n";
+    std::cout << "  view, refresh and repaint:   " << juce::String (view.secondsPerFrame * 1000.0, 3)
+              << " ms a frame, " << juce::String (view.shareOfCore(), 2) << " % of a core\n";
+    std::cout << "  editor tick and whole window: " << juce::String (window.secondsPerFrame * 1000.0, 3)
+              << " ms a frame, " << juce::String (window.shareOfCore(), 2) << " % of a core\n";
     processor.setPlayHead (nullptr);
     return 0;
 }

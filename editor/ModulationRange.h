@@ -12,6 +12,12 @@ struct ControlRange
 {
     bool routed = false;
     float low = 0.0f, high = 0.0f;
+
+    bool operator== (const ControlRange& other) const
+    {
+        return routed == other.routed && low == other.low && high == other.high;
+    }
+    bool operator!= (const ControlRange& other) const { return ! (*this == other); }
 };
 
 using ControlRanges = std::array<ControlRange, ModulatedControls::numControls>;

@@ -16,12 +16,12 @@ constexpr float cornerSize = 6.0f;
 constexpr float leftGutter = 28.0f, rightGutter = 8.0f, topGutter = 10.0f, bottomGutter = 18.0f;
 constexpr float labelFontHeight = 11.0f;
 constexpr float linkNotCapturedBelow = -90.0f;
+constexpr float bandAlpha = 0.16f;
 
-const juce::Colour gridLine{ 0xff4a4a4a };
+const juce::Colour gridLineColour{ 0xff4a4a4a };
 const juce::Colour fineGridLine{ 0xff383838 };
 const juce::Colour gridLabel{ 0xff909090 };
-const juce::Colour spectrumFill{ 0x305080c0 };
-const juce::Colour spectrumEdge{ 0x805080c0 };
+const juce::Colour spectrumLine{ 0xa05080c0 };
 const juce::Colour sumCurve{ 0xfff0f0f0 };
 const juce::Colour noteText{ 0xffc0a060 };
 
@@ -53,6 +53,12 @@ float normalisedForHz (double hz)
 {
     return (float) (std::log (hz / ChainResponse::lowestHz) /
                     std::log (ChainResponse::highestHz / ChainResponse::lowestHz));
+}
+
+// Grid lines on whole pixels, one wide, so they fill without edge blending.
+juce::Rectangle<int> gridLine (float x, juce::Rectangle<float> plot)
+{
+    return juce::Rectangle<float> (x, plot.getY(), 1.0f, plot.getHeight()).toNearestInt();
 }
 
 juce::String frequencyLabel (int hz)
@@ -257,23 +263,88 @@ void ResponseView::mouseDoubleClick (const juce::MouseEvent& e)
 
 void ResponseView::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (palette::panelBackground);
-    g.fillRoundedRectangle (bounds, cornerSize);
-
     const auto plot = GetPlotArea();
-    paintGrid (g, plot);
+    paintStaticLayer (g, plot);
 
     {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestIntEdges());
         paintSpectrum (g, plot);
-        paintModulation (g, plot);
         paintCurves (g, plot);
     }
 
     paintHandles (g);
     paintLadderNote (g, plot);
+}
+
+void ResponseView::paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto paintLayer = [this, plot] (juce::Graphics& target)
+    {
+        paintBackground (target);
+        paintModulation (target, plot);
+        paintGrid (target, plot);
+    };
+
+    // The background, the shaded ranges and the grid change only with the size, the scale or
+    // the routing, so at a whole-number pixel scale they are kept as a picture of device
+    // pixels and copied pixel for pixel. At other scales a copy would land between pixels and
+    // blur, so they are drawn afresh.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto wholeScale = juce::roundToInt (scale);
+    if (wholeScale < 1 || std::abs (scale - (float) wholeScale) > 1.0e-4f)
+    {
+        paintLayer (g);
+        return;
+    }
+
+    const auto pixels = getLocalBounds() * wholeScale;
+    if (staticLayer.getBounds() != pixels || staticLayerScale != wholeScale || staticLayerRanges != ranges)
+    {
+        staticLayer = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
+        juce::Graphics layer (staticLayer);
+        layer.addTransform (juce::AffineTransform::scale ((float) wholeScale));
+        paintLayer (layer);
+        staticLayerScale = wholeScale;
+        staticLayerRanges = ranges;
+    }
+
+    g.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / (float) wholeScale));
+}
+
+void ResponseView::paintBackground (juce::Graphics& g) const
+{
+    // One whole-pixel rectangle, then the window's colour back into the corners: the view
+    // repaints 30 times a second, and a rounded path over its whole area costs several times
+    // as much to fill.
+    const auto bounds = getLocalBounds();
+    g.setColour (palette::panelBackground);
+    g.fillRect (bounds);
+
+    const auto box = juce::Rectangle<float> (cornerSize, cornerSize);
+    const juce::Point<float> corners[] = {
+        bounds.getTopLeft().toFloat(), bounds.getTopRight().toFloat() - juce::Point<float> (cornerSize, 0.0f),
+        bounds.getBottomLeft().toFloat() - juce::Point<float> (0.0f, cornerSize),
+        bounds.getBottomRight().toFloat() - juce::Point<float> (cornerSize, cornerSize)
+    };
+    const auto centre = bounds.toFloat().reduced (cornerSize);
+    const juce::Point<float> arcCentres[] = { centre.getTopLeft(), centre.getTopRight(),
+                                              centre.getBottomLeft(), centre.getBottomRight() };
+
+    g.setColour (palette::windowBackground);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        juce::Path outside;
+        outside.addRectangle (box.withPosition (corners[i]));
+        juce::Path disc;
+        disc.addEllipse (
+            juce::Rectangle<float> (2.0f * cornerSize, 2.0f * cornerSize).withCentre (arcCentres[i]));
+        outside.setUsingNonZeroWinding (false);
+        outside.addPath (disc);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (box.withPosition (corners[i]).toNearestIntEdges());
+        g.fillPath (outside);
+    }
 }
 
 void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) const
@@ -288,15 +359,15 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
             if (hz < ChainResponse::lowestHz || hz > ChainResponse::highestHz)
                 continue;
             g.setColour (fineGridLine);
-            g.drawVerticalLine (juce::roundToInt (XForFrequency (hz)), plot.getY(), plot.getBottom());
+            g.fillRect (gridLine (XForFrequency (hz), plot));
         }
     }
 
     for (int hz : { 20, 100, 1000, 10000, 20000 })
     {
         const auto x = XForFrequency (hz);
-        g.setColour (gridLine);
-        g.drawVerticalLine (juce::roundToInt (x), plot.getY(), plot.getBottom());
+        g.setColour (gridLineColour);
+        g.fillRect (gridLine (x, plot));
         g.setColour (gridLabel);
         g.drawText (frequencyLabel (hz),
                     juce::Rectangle<float> (x - 16.0f, plot.getBottom() + 2.0f, 32.0f, 14.0f),
@@ -306,8 +377,8 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
     for (auto db = topDb; db >= bottomDb; db -= gridStepDb)
     {
         const auto y = YForGain (db);
-        g.setColour (db == 0.0f ? gridLabel.withAlpha (0.6f) : gridLine);
-        g.drawHorizontalLine (juce::roundToInt (y), plot.getX(), plot.getRight());
+        g.setColour (db == 0.0f ? gridLabel.withAlpha (0.6f) : gridLineColour);
+        g.fillRect (plot.withY (y).withHeight (1.0f).toNearestInt());
         g.setColour (gridLabel);
         g.drawText ((db > 0.0f ? "+" : "") + juce::String ((int) db),
                     juce::Rectangle<float> (0.0f, y - 7.0f, leftGutter - 3.0f, 14.0f),
@@ -320,20 +391,23 @@ void ResponseView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot
     const auto& hz = response.GetFrequencies();
     const auto span = SpectrumAnalyser::ceilingDb - SpectrumAnalyser::floorDb;
     juce::Path level;
-    level.startNewSubPath (plot.getX(), plot.getBottom());
 
-    for (size_t i = 0; i < hz.size(); ++i)
+    // Every fourth of the curve's frequencies, some twenty a decade, is as fine as the
+    // smoothed spectrum needs.
+    for (size_t i = 0; i < hz.size(); i += 4)
     {
         const auto db = spectrum.GetLevelDb (hz[i]);
-        level.lineTo (XForFrequency (hz[i]),
-                      plot.getBottom() - plot.getHeight() * (db - SpectrumAnalyser::floorDb) / span);
+        const juce::Point<float> point (XForFrequency (hz[i]),
+                                        plot.getBottom() -
+                                            plot.getHeight() * (db - SpectrumAnalyser::floorDb) / span);
+        if (i == 0)
+            level.startNewSubPath (point);
+        else
+            level.lineTo (point);
     }
 
-    level.lineTo (plot.getRight(), plot.getBottom());
-    level.closeSubPath();
-    g.setColour (spectrumFill);
-    g.fillPath (level);
-    g.setColour (spectrumEdge);
+    // An outline only: filling the area under it would cost more than the rest of the view.
+    g.setColour (spectrumLine);
     g.strokePath (level, juce::PathStrokeType (1.0f));
 }
 
@@ -357,7 +431,7 @@ void ResponseView::paintModulation (juce::Graphics& g, juce::Rectangle<float> pl
     }
 }
 
-juce::Path ResponseView::curvePath (const std::vector<float>& db) const
+juce::Path ResponseView::curvePath (const std::vector<float>& db, size_t stride) const
 {
     const auto& hz = response.GetFrequencies();
     const auto count = (size_t) response.GetNumPointsBelowNyquist();
@@ -365,7 +439,7 @@ juce::Path ResponseView::curvePath (const std::vector<float>& db) const
     const auto lowest = bottomDb - 24.0f;
     juce::Path path;
 
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; i += stride)
     {
         const juce::Point<float> point (XForFrequency (hz[i]), YForGain (std::max (db[i], lowest)));
         if (i == 0)
@@ -384,12 +458,12 @@ void ResponseView::paintCurves (juce::Graphics& g, juce::Rectangle<float>) const
         if (! response.IsPartActive ((Part) part))
             continue;
         g.setColour (partColour ((Part) part).withAlpha (0.45f));
-        g.strokePath (curvePath (response.GetPartDb ((Part) part)), juce::PathStrokeType (1.2f));
+        // Faint and behind the sum, each part needs only every other point.
+        g.strokePath (curvePath (response.GetPartDb ((Part) part), 2), juce::PathStrokeType (1.0f));
     }
 
     g.setColour (sumCurve);
-    g.strokePath (curvePath (response.GetSumDb()),
-                  juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (curvePath (response.GetSumDb(), 1), juce::PathStrokeType (2.0f));
 }
 
 void ResponseView::paintHandles (juce::Graphics& g) const

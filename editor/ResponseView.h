@@ -72,19 +72,24 @@ private:
     void beginGestures (Side side);
     void endGestures();
 
+    void paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> plot);
+    void paintBackground (juce::Graphics& g) const;
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintModulation (juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintCurves (juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintHandles (juce::Graphics& g) const;
     void paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot) const;
-    juce::Path curvePath (const std::vector<float>& db) const;
+    juce::Path curvePath (const std::vector<float>& db, size_t stride) const;
 
     MainAudioProcessor& processor;
     ChainResponse response;
     chain::Design design;
     SpectrumAnalyser spectrum;
     ControlRanges ranges;
+    juce::Image staticLayer;
+    int staticLayerScale = 0;
+    ControlRanges staticLayerRanges;
     bool linkedDrag = false;
     int draggedSide = -1;
 

@@ -26,7 +26,7 @@ public:
     // Responses this far down are drawn at the floor instead of as -inf.
     static constexpr float floorDb = -200.0f;
 
-    explicit ChainResponse (int numPoints = 320);
+    explicit ChainResponse (int numPoints = 256);
 
     // Fills every curve in place; allocates nothing.
     void Compute (const chain::Design& design);

@@ -164,7 +164,7 @@ TEST_P (ChainResponseTest, CurveFollowsTheAnalyticMagnitudeOfTheDesigns)
         ++compared;
     }
 
-    EXPECT_GT (compared, 40);
+    EXPECT_GT (compared, 30);
 
     if (c.hpSlope == 0 && c.lpSlope == 0)
     {
