@@ -122,6 +122,11 @@ void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
         setSequencerVisibility (state);
         ResizeMainWindow();
     }
+    else if (button == &responseButton)
+    {
+        setResponseVisibility (state);
+        ResizeMainWindow();
+    }
 }
 
 void MainAudioProcessorEditor::setFilterMode (bool ladder)

@@ -25,8 +25,17 @@ constexpr int presetBarInset = 2;
 MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , presetBar (processorToEdit)
+    , responseView (processorToEdit)
     , audioProcessor (processorToEdit)
 {
+    // A Response view the user left open opens again; otherwise the parameters choose.
+    zoomPercent = audioProcessor.editorSettings.GetZoomPercent();
+    if (audioProcessor.editorSettings.IsResponseOpen())
+    {
+        responseVisible = true;
+        detectPanels = false;
+    }
+
     // Picks the side area from the parameters and gives the window the height the bottom
     // row is placed against.
     ResizeMainWindow();
@@ -64,12 +73,19 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     for (auto& panel : stepsweepPanel)
         mainArea.addChildComponent (panel);
 
+    // The graph takes the place of both side panels.
+    responseView.setBounds (layout::sidePanelX (0), 0, layout::panelPitch + (int) knobSize, panelHeight);
+    mainArea.addChildComponent (responseView);
+
     addAndMakeVisible (mainArea);
     addAndMakeVisible (presetBar);
+    // Right-clicks on the panels' backgrounds reach the zoom menu too.
+    mainArea.addMouseListener (this, true);
     setLookAndFeel (&lookAndFeel);
     ResizeMainWindow();
 
     // Without this the window would show every knob at zero until the first timer tick.
+    audioProcessor.modulatedControls.SetWanted (true);
     updateAllParameters();
     moveLfoIndicators();
     updateStepLights();
@@ -79,14 +95,16 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
 MainAudioProcessorEditor::~MainAudioProcessorEditor()
 {
     stopTimer();
+    audioProcessor.modulatedControls.SetWanted (false);
     setLookAndFeel (nullptr);
 }
 
 void MainAudioProcessorEditor::resized()
 {
     // The layout is fixed; the window only switches between its two widths, which only the
-    // preset bar follows.
-    presetBar.setBounds (presetBarInset, presetBarTop, getWidth() - 2 * presetBarInset, presetBarHeight);
+    // preset bar follows. Children are laid out in unzoomed pixels.
+    const auto unzoomedWidth = juce::roundToInt ((float) getWidth() * 100.0f / (float) zoomPercent);
+    presetBar.setBounds (presetBarInset, presetBarTop, unzoomedWidth - 2 * presetBarInset, presetBarHeight);
 }
 
 void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlider& knob,
@@ -142,20 +160,26 @@ void MainAudioProcessorEditor::buildFilterSwitches()
 
 void MainAudioProcessorEditor::buildBottomRow()
 {
-    const int y = getHeight() - labelHeight - margin;
-    const int column = (int) knobSize + margin;
+    // Three toggles share the narrow window's width, so each can be reached before the side
+    // area opens.
+    const int y = windowHeight - labelHeight - margin;
+    constexpr int column = 86;
+    constexpr int labelWidth = 64;
+    const std::pair<juce::ToggleButton*, juce::Label*> toggles[] = { { &showLfosButton, &showLfosLabel },
+                                                                     { &stepsweepButton, &stepsweepLabel },
+                                                                     { &responseButton, &responseLabel } };
+    const char* const captions[] = { "Show LFOs", "Stepsweep", "Response" };
 
-    showLfosButton.setBounds (margin - 3, y, toggleSize, toggleSize);
-    showLfosButton.addListener (this);
-    addAndMakeVisible (showLfosButton);
-    placeLabel (*this, showLfosLabel, "Show LFOs", { margin + 22, y, 90, toggleSize },
-                juce::Justification::left);
-
-    stepsweepButton.setBounds (margin - 3 + column, y, toggleSize, toggleSize);
-    stepsweepButton.addListener (this);
-    addAndMakeVisible (stepsweepButton);
-    placeLabel (*this, stepsweepLabel, "Stepsweep", { margin + 22 + column, y, 90, toggleSize },
-                juce::Justification::left);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& [button, label] = toggles[i];
+        button->setBounds (margin - 3 + column * i, y, toggleSize, toggleSize);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+        placeLabel (*this, *label, captions[i], { margin + 19 + column * i, y, labelWidth, toggleSize },
+                    juce::Justification::left);
+        label->setInterceptsMouseClicks (false, false);
+    }
 }
 
 void MainAudioProcessorEditor::assignColourZones()
@@ -187,17 +211,32 @@ void MainAudioProcessorEditor::ResizeMainWindow()
     }
 
     resolvePanelVisibility();
-    setSize ((lfoVisible || sequencerVisible) ? wideWidth : narrowWidth, windowHeight);
+    responseView.setVisible (responseVisible);
+    audioProcessor.editorSettings.SetResponseOpen (responseVisible);
+
+    applyZoom();
+    const auto width = (lfoVisible || sequencerVisible || responseVisible) ? wideWidth : narrowWidth;
+    const auto scale = (double) zoomPercent / 100.0;
+    setSize ((int) std::lround (width * scale), (int) std::lround (windowHeight * scale));
 }
 
 void MainAudioProcessorEditor::setLfoVisibility (bool show)
 {
     lfoVisible = show;
     sequencerVisible = false;
+    responseVisible = false;
 }
 
 void MainAudioProcessorEditor::setSequencerVisibility (bool show)
 {
     lfoVisible = false;
     sequencerVisible = show;
+    responseVisible = false;
+}
+
+void MainAudioProcessorEditor::setResponseVisibility (bool show)
+{
+    lfoVisible = false;
+    sequencerVisible = false;
+    responseVisible = show;
 }

@@ -26,7 +26,9 @@ enum LampBits
 
 void MainAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const int width = getWidth();
+    const auto scale = (float) zoomPercent / 100.0f;
+    g.addTransform (juce::AffineTransform::scale (scale));
+    const int width = juce::roundToInt ((float) getWidth() / scale);
 
     g.fillAll (palette::windowBackground);
     g.setColour (palette::titleBar);
@@ -45,6 +47,7 @@ void MainAudioProcessorEditor::paint (juce::Graphics& g)
 
 void MainAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
+    g.addTransform (juce::AffineTransform::scale ((float) zoomPercent / 100.0f));
     const int lamps = litLamps();
 
     if ((lamps & highpassLamp) != 0)
@@ -95,14 +98,14 @@ void MainAudioProcessorEditor::refreshLamps()
     };
 
     if ((changed & highpassLamp) != 0)
-        repaint (patch (highpassPanel));
+        repaint (scaled (patch (highpassPanel)));
 
     if ((changed & lowpassLamp) != 0)
-        repaint (patch (lowpassPanel));
+        repaint (scaled (patch (lowpassPanel)));
 
     if ((changed & lfoLamps) != 0)
         for (const auto& panel : lfoPanel)
-            repaint (patch (panel));
+            repaint (scaled (patch (panel)));
 }
 
 juce::Point<int> MainAudioProcessorEditor::lampOrigin (const juce::Component& panel) const

@@ -26,6 +26,10 @@ void MainAudioProcessorEditor::timerCallback()
     moveLfoIndicators();
     updateStepLights();
     refreshLamps();
+    updateKnobMarkers();
+
+    if (responseVisible)
+        responseView.Refresh();
 
     // The editor's own painting changes only with the lamps; a rare full repaint is a
     // safety net for anything else.
@@ -50,9 +54,10 @@ void MainAudioProcessorEditor::updateAllParameters()
     linkButton.setToggleState (p.linkFrequencies->get(), juce::dontSendNotification);
     showLfosButton.setToggleState (lfoVisible, juce::dontSendNotification);
     stepsweepButton.setToggleState (sequencerVisible, juce::dontSendNotification);
+    responseButton.setToggleState (responseVisible, juce::dontSendNotification);
 
     // A field being typed into is left alone until Return or a click elsewhere.
-    if (p.seqOffset != nullptr && !offsetEditor.hasKeyboardFocus (false))
+    if (p.seqOffset != nullptr && ! offsetEditor.hasKeyboardFocus (false))
         offsetEditor.setText (p.seqOffset->getCurrentValueAsText().trim(), false);
 
     show (randomAmountHpKnob, p.randomHpAmount);
@@ -90,7 +95,7 @@ void MainAudioProcessorEditor::updateAllParameters()
 void MainAudioProcessorEditor::updateLfoModeKnob (int lfo)
 {
     const bool synced = audioProcessor.isLfoTempoSynced (lfo);
-    lfoSpeedKnob[(size_t) lfo].setVisible (!synced);
+    lfoSpeedKnob[(size_t) lfo].setVisible (! synced);
     lfoModeKnob[(size_t) lfo].setVisible (synced);
 }
 
@@ -126,4 +131,23 @@ void MainAudioProcessorEditor::updateStepLights()
 
     for (size_t k = 0; k < (size_t) numSteps; ++k)
         stepLeds[k].setVisible (sequencerVisible && recent && audioProcessor.stepGates[k].load (relaxed));
+}
+
+void MainAudioProcessorEditor::updateKnobMarkers()
+{
+    const auto ranges = FindModulationRanges (audioProcessor);
+    const std::pair<ParameterSlider*, ModulatedControls::Control> knobs[] = {
+        { &highpassFrequencyKnob, ModulatedControls::hpFreq },
+        { &lowpassFrequencyKnob, ModulatedControls::lpFreq },
+        { &highpassResonanceKnob, ModulatedControls::hpReso },
+        { &lowpassResonanceKnob, ModulatedControls::lpReso },
+    };
+
+    for (const auto& [knob, control] : knobs)
+    {
+        const auto value = audioProcessor.modulatedControls.Get (control);
+        const bool show = ranges[(size_t) control].routed && std::isfinite (value);
+        knob->ShowModulatedValue (show ? std::optional<float> (juce::jlimit (0.0f, 1.0f, value))
+                                       : std::nullopt);
+    }
 }

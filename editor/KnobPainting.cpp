@@ -1,5 +1,7 @@
 #include "editor/KestrinLookAndFeel.h"
 
+#include "editor/ParameterSlider.h"
+
 // The knob is painted back to front: engraved ticks, the zoned value arc, a faint copy of the
 // ticks so they stay readable over the arc, the ring, the lit cap and the pointer.
 
@@ -15,6 +17,7 @@ const juce::Colour capBottomEdge{ 0xff000000 };
 const juce::Colour capLight{ 0xffa0a0a0 };
 const juce::Colour capDark{ 0xff707070 };
 const juce::Colour pointerColour{ 0xfff0f0f0 };
+const juce::Colour modulationMarker{ 0xfff8f8f8 };
 
 // A rectangle given in knob-local coordinates (up is negative y), turned to an angle and
 // moved onto the knob's centre.
@@ -119,6 +122,20 @@ void paintPointer (juce::Graphics& g, const knob::Geometry& k, double valueAngle
     g.setColour (pointerColour);
     g.fillPath (pointer);
 }
+// A dot on the arc's track where modulation has taken the value, ringed in black so it reads
+// over every zone colour.
+void paintModulationMarker (juce::Graphics& g, const knob::Geometry& k, double angle)
+{
+    const auto track = k.radius - 2.25 * k.unit;
+    const auto size = (float) (0.2 * k.radius);
+    const auto centre = juce::Point<float> ((float) k.centreX, (float) k.centreY)
+                            .getPointOnCircumference ((float) track, (float) angle);
+    const auto dot = juce::Rectangle<float> (size, size).withCentre (centre);
+    g.setColour (modulationMarker);
+    g.fillEllipse (dot);
+    g.setColour (juce::Colours::black);
+    g.drawEllipse (dot, (float) k.unit);
+}
 } // namespace
 
 void KestrinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
@@ -139,6 +156,14 @@ void KestrinLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int 
     paintZoneArcs (g, k, zones, startAngle, range, valueAngle);
     paintTickOverlay (g, k, ticks, startAngle, range);
     paintRing (g, k);
+
+    if (const auto* parameterSlider = dynamic_cast<const ParameterSlider*> (&slider))
+        if (const auto modulated = parameterSlider->GetModulatedValue())
+            paintModulationMarker (
+                g, k,
+                startAngle +
+                    range * juce::jlimit (0.0, 1.0, slider.valueToProportionOfLength ((double) *modulated)));
+
     paintCap (g, k);
     paintPointer (g, k, valueAngle);
 }

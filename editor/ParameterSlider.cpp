@@ -90,3 +90,16 @@ void ParameterSlider::resized()
 {
     juce::Slider::resized();
 }
+
+void ParameterSlider::ShowModulatedValue (std::optional<float> normalised)
+{
+    // A marker that moves by less than this would not move a pixel on the largest knob at 200 %.
+    constexpr float unseenChange = 0.0005f;
+
+    if (normalised.has_value() == modulatedValue.has_value() &&
+        (! normalised.has_value() || std::abs (*normalised - *modulatedValue) < unseenChange))
+        return;
+
+    modulatedValue = normalised;
+    repaint();
+}

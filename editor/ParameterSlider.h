@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // A knob bound to one parameter. It works in the parameter's normalised units and shows the
 // parameter's own value text; it does not listen to the parameter itself: the editor pushes
 // values both ways, so the knob never fights the host over gestures. Every user action on it
@@ -27,6 +29,10 @@ public:
     // when the value came without one (set by accessibility or by a program).
     void SendToParameter (float normalised);
     bool IsInGesture() const { return gesture.IsOpen(); }
+    // The value modulation moves the parameter to right now, marked on the ring; nothing
+    // while no modulation is routed to it.
+    void ShowModulatedValue (std::optional<float> normalised);
+    std::optional<float> GetModulatedValue() const { return modulatedValue; }
 
     // Not owned: the processor owns its parameters and outlives every editor.
     juce::AudioParameterFloatKestrin* parameter = nullptr;
@@ -42,6 +48,8 @@ private:
     // Ended by its own destructor when the knob goes in the middle of a drag (the editor
     // closed while the mouse is down): the framework sends no drag end then.
     ChangeGesture gesture;
+
+    std::optional<float> modulatedValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterSlider)
 };

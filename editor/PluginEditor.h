@@ -3,6 +3,7 @@
 #include "editor/KestrinLookAndFeel.h"
 #include "editor/ParameterSlider.h"
 #include "editor/PresetBar.h"
+#include "editor/ResponseView.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,7 +12,9 @@
 #include <array>
 
 // The plug-in window: two filter panels that are always shown and, to their right, either
-// the two LFO panels, the two Stepsweep panels or nothing. The controls are public so that
+// the two LFO panels, the two Stepsweep panels, the response graph or nothing. The whole
+// window scales by its zoom: every direct child and the editor's own painting share one
+// transform, so the layout code works in unscaled pixels. The controls are public so that
 // the tests and the render tool can reach them without a window system.
 class MainAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public juce::Slider::Listener,
@@ -32,6 +35,7 @@ public:
     ~MainAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void sliderValueChanged (juce::Slider* slider) override;
@@ -45,6 +49,11 @@ public:
     // Neither resizes; the caller follows with ResizeMainWindow().
     void setLfoVisibility (bool show);
     void setSequencerVisibility (bool show);
+    void setResponseVisibility (bool show);
+    // 100, 125, 150, 175 or 200; remembered by the processor for the next editor and the state.
+    void SetZoomPercent (int percent);
+    int GetZoomPercent() const { return zoomPercent; }
+    void showZoomMenu();
     // Copies every parameter into its control without notifications.
     void updateAllParameters();
     // Shows the speed knob of a free LFO or the tempo-length knob of a synced one.
@@ -59,14 +68,14 @@ public:
     juce::Label highpassModeLabel, lowpassModeLabel;
     juce::Label linkLabel;
     juce::Label filterModeLabel;
-    juce::Label showLfosLabel, stepsweepLabel;
+    juce::Label showLfosLabel, stepsweepLabel, responseLabel;
     ParameterSlider highpassFrequencyKnob, highpassResonanceKnob, highpassModeKnob;
     ParameterSlider lowpassFrequencyKnob, lowpassResonanceKnob, lowpassModeKnob;
     // Follows the inertia parameter but is never shown: the parameter changes nothing.
     ParameterSlider inertiaKnob;
     juce::ToggleButton linkButton;
     juce::ToggleButton filterModeButton;
-    juce::ToggleButton showLfosButton, stepsweepButton;
+    juce::ToggleButton showLfosButton, stepsweepButton, responseButton;
     std::array<juce::DrawableRectangle, numLfos> lfoBackground, lfoBar, lfoIndicator;
     std::array<juce::DrawableRectangle, numSteps> stepLeds;
     std::array<juce::Component, numLfos> lfoPanel;
@@ -83,6 +92,7 @@ public:
     juce::Label randomAmountHpLabel, randomAmountLpLabel;
     juce::TextButton randomizeButton;
     PresetBar presetBar;
+    ResponseView responseView;
 
     MainAudioProcessor& audioProcessor;
     // Declared after the controls, so it dies first: the destructor detaches it beforehand.
@@ -99,6 +109,7 @@ public:
     int panelHeight = 0;
     bool lfoVisible = false;
     bool sequencerVisible = false;
+    bool responseVisible = false;
     bool detectPanels = true;
     int timerTicks = 0;
 
@@ -130,6 +141,11 @@ private:
     void moveLfoIndicators();
     void updateStepLights();
     void refreshLamps();
+    void updateKnobMarkers();
+    void applyZoom();
+    juce::Rectangle<int> scaled (juce::Rectangle<int> area) const;
+
+    int zoomPercent = 100;
 
     void drawLamp (juce::Graphics& g, juce::Point<int> origin) const;
     juce::Point<int> lampOrigin (const juce::Component& panel) const;

@@ -39,6 +39,7 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
     designedSampleRate = fs;
 
     highpass = isHighpass;
+    warpedCutoff = g;
     firstOrderOn = (order % 2) != 0;
     sectionCount = std::clamp (order / 2, 0, maxSections);
 

@@ -64,6 +64,11 @@ public:
         return { ic1[(std::size_t) section].Left(), ic2[(std::size_t) section].Left() };
     }
     bool IsFirstOrderOn() const { return firstOrderOn; }
+    // The design as a display reads it back: g = tan (pi fc / fs), each section's damping and
+    // the first-order section's {c0, c1}.
+    double GetWarpedCutoff() const { return warpedCutoff; }
+    double GetDamping (int section) const { return damping[(std::size_t) section].Left(); }
+    std::array<double, 2> GetFirstOrderCoefficients() const { return { c0, c1 }; }
 
 private:
     // The section loop with the filter type fixed, so that no choice is made inside it.
@@ -89,6 +94,7 @@ private:
     // Per section, for both channels: the damping k = 2 r and the integrator gains
     // a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2 of g = tan (pi fc / fs).
     std::array<StereoDouble, maxSections> damping{}, a1{}, a2{}, a3{};
+    double warpedCutoff = 0.0;
     std::array<StereoDouble, maxSections> ic1{}, ic2{};
     double c0 = 0.0, c1 = 0.0;
     StereoDouble x1, y1; // first-order section

@@ -24,6 +24,7 @@ public:
     }
 
     double GetPole() const { return a; }
+    int GetStageCount() const { return stageCount; }
 
 private:
     bool highpass = false;

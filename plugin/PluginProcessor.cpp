@@ -69,6 +69,35 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int
 
     // The editor's LFO display gets the state of the last update once per block.
     publishLfoDisplays();
+
+    if (modulatedControls.IsWanted())
+        modulatedControls.Publish (
+            { hpFreqRamp.current, lpFreqRamp.current, hpResoRamp.current, lpResoRamp.current });
+
+    if (chainDisplay.IsWanted())
+        chainDisplay.Publish (CaptureChainDesign());
+}
+
+void MainAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    AudioProcessorKestrin::processBlock (buffer, midi);
+
+    if (spectrumTap.IsWanted() && buffer.getNumChannels() > 0)
+        spectrumTap.Push (buffer.getReadPointer (0),
+                          buffer.getNumChannels() > 1 ? buffer.getReadPointer (1) : nullptr,
+                          buffer.getNumSamples());
+}
+
+void MainAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    editorSettings.WriteTo (stateAttributes);
+    AudioProcessorKestrin::getStateInformation (destData);
+}
+
+void MainAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    AudioProcessorKestrin::setStateInformation (data, sizeInBytes);
+    editorSettings.ReadFrom (stateAttributes);
 }
 
 void MainAudioProcessor::readBlockSettings()

@@ -4,15 +4,19 @@
 #include "base/AudioProcessorKestrin.h"
 #include "plugin/BlockSettings.h"
 #include "plugin/ButterworthFilter.h"
+#include "plugin/ChainDisplay.h"
+#include "plugin/EditorSettings.h"
 #include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
 #include "plugin/HostTransport.h"
 #include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
+#include "plugin/ModulatedControls.h"
 #include "plugin/PresetSelection.h"
 #include "plugin/ResonancePeakFilter.h"
 #include "plugin/SparseTransport.h"
+#include "plugin/SpectrumTap.h"
 #include "plugin/StepModulator.h"
 
 #include <array>
@@ -54,6 +58,12 @@ public:
     void PreCalculate() override;
     StereoSample ProcessPerSample (StereoSample in) override;
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using AudioProcessorKestrin::processBlock;
+
+    // The window's zoom and panel ride along in the saved state.
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     void updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz);
     void performTempoSync (float sampleRate, float lengthMultiplier);
@@ -63,6 +73,8 @@ public:
 
     // The LFO's present output (shape and curve) from the last update, for the display.
     float GetLfoDisplayOutput (int lfo) const { return lfoDisplays[(size_t) lfo].Output(); }
+    // The designs the last update left in the filters, for the response display.
+    chain::Design CaptureChainDesign() const;
 
     // Parameters, owned by the framework; the pointers stay valid for the processor's life.
     Parameter* hpFreq = nullptr;
@@ -92,6 +104,11 @@ public:
     std::atomic<float> linkOffset{ -100.0f };
     // The preset the editor last loaded or saved; message thread only.
     PresetSelection presetSelection;
+    // Filled by the audio thread only while the editor's response view asks for them.
+    ChainDisplay chainDisplay;
+    ModulatedControls modulatedControls;
+    SpectrumTap spectrumTap;
+    EditorSettings editorSettings;
 
     // Audio-thread state of the modulation and the filters.
     std::array<std::unique_ptr<LfoState>, numLfos> lfoStates;

@@ -12,4 +12,7 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GrungeLadderFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FactoryPresets.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PresetStore.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PresetStore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChainDesignCapture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChainResponse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorSettings.cpp)

@@ -52,7 +52,7 @@ echo "== ThreadSanitizer build: audio thread against editor and host threads"
 cmake -S . -B "$out/tsan" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZER=thread -DKESTRIN_BUILD_BENCH=OFF
 cmake --build "$out/tsan" -j "$jobs" --target concurrency_tests editor_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/concurrency/tsan.supp" \
-    run_ctest --test-dir "$out/tsan" --output-on-failure -R "HandOver|EditorLifecycle|LfoIndicators"
+    run_ctest --test-dir "$out/tsan" --output-on-failure -R "HandOver|ResponseViewHandOver|EditorLifecycle|LfoIndicators"
 
 echo "== libFuzzer build: saved-state fuzzer"
 CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_FUZZ=ON \

@@ -126,3 +126,53 @@ TEST (HandOver, EditorReadsAndHostWritesWhileAudioRuns)
     EXPECT_TRUE (std::isfinite (sink));
     editor.reset();
 }
+
+// The Response view open: the audio thread publishes designs and fills the spectrum FIFO while
+// the message thread reads both, paints, zooms the window and opens and closes the view.
+TEST (ResponseViewHandOver, SpectrumCurveAndZoomWhileAudioRuns)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MainAudioProcessor processor;
+    ProcessorFixture::prepare (processor, 256);
+    routeModulation (processor);
+    processor.editorSettings.SetResponseOpen (true);
+
+    AudioThread audio (processor);
+    auto editor = std::make_unique<MainAudioProcessorEditor> (processor);
+    ASSERT_TRUE (editor->responseView.isVisible());
+
+    const int zooms[] = { 100, 150, 200, 125, 175 };
+    bool sawSpectrum = false;
+
+    for (int tick = 0; audio.blocks < 400 && tick < 20000; ++tick)
+    {
+        editor->timerCallback();
+        for (const auto hz : { 100.0, 229.0, 1000.0, 5000.0 })
+            sawSpectrum = sawSpectrum || editor->responseView.GetSpectrum().GetLevelDb (hz) > -90.0f;
+
+        if (tick % 40 == 0)
+            editor->SetZoomPercent (zooms[(tick / 40) % 5]);
+
+        if (tick % 60 == 0)
+            editor->responseView.createComponentSnapshot (editor->responseView.getLocalBounds());
+
+        // Closing and opening the view flips the audio thread's flags while it runs.
+        if (tick % 90 == 45)
+        {
+            editor->setLfoVisibility (true);
+            editor->ResizeMainWindow();
+        }
+        else if (tick % 90 == 0)
+        {
+            editor->setResponseVisibility (true);
+            editor->ResizeMainWindow();
+        }
+
+        std::this_thread::yield();
+    }
+
+    EXPECT_GE (audio.blocks.load(), 1);
+    EXPECT_FALSE (audio.nonFinite.load());
+    EXPECT_TRUE (sawSpectrum);
+    editor.reset();
+}

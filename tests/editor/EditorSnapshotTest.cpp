@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "ImageDifference.h"
+#include "tools/render-editor/EditorPlayback.h"
 
 #include <functional>
 
@@ -13,6 +14,8 @@ struct SnapshotCase
     const char* name;
     const char* reference;
     std::function<void (MainAudioProcessor&)> prepare;
+    // Seconds of noise played with the editor open, as the render tool's --play --noise.
+    double noiseSeconds = 0.0;
 };
 
 class EditorSnapshot : public EditorFixture, public ::testing::WithParamInterface<SnapshotCase>
@@ -30,6 +33,8 @@ TEST_P (EditorSnapshot, MatchesTheReadmePicture)
 
     c.prepare (processor);
     auto& e = openEditor();
+    if (c.noiseSeconds > 0.0)
+        kestrin::playback::Play (processor, e, c.noiseSeconds, true);
     e.timerCallback();
     const auto snapshot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
 
@@ -37,17 +42,30 @@ TEST_P (EditorSnapshot, MatchesTheReadmePicture)
     EXPECT_LT (MeanDifference (snapshot, reference), 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Widths, EditorSnapshot,
-                          ::testing::Values (SnapshotCase{ "narrow", "editor-narrow.png",
-                                                           [] (MainAudioProcessor&) {} },
-                                             SnapshotCase{ "withLfos", "editor-lfo.png",
-                                                           [] (MainAudioProcessor& p)
-                                                           {
-                                                               p.lfoToHpFreq[0]->setValueNotifyingHost (0.8f);
-                                                               p.lfoToLpReso[1]->setValueNotifyingHost (0.3f);
-                                                               p.lfoShape[0]->setValueNotifyingHost (0.0f);
-                                                           } }),
-                          [] (const auto& test) { return std::string (test.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Widths, EditorSnapshot,
+    ::testing::Values (SnapshotCase{ "narrow", "editor-narrow.png", [] (MainAudioProcessor&) {} },
+                       SnapshotCase{ "withLfos", "editor-lfo.png",
+                                     [] (MainAudioProcessor& p)
+                                     {
+                                         p.lfoToHpFreq[0]->setValueNotifyingHost (0.8f);
+                                         p.lfoToLpReso[1]->setValueNotifyingHost (0.3f);
+                                         p.lfoShape[0]->setValueNotifyingHost (0.0f);
+                                     } },
+                       SnapshotCase{ "zoomed", "editor-zoom-200.png",
+                                     [] (MainAudioProcessor& p) { p.editorSettings.SetZoomPercent (200); } },
+                       SnapshotCase{ "response", "editor-response.png",
+                                     [] (MainAudioProcessor& p)
+                                     {
+                                         p.editorSettings.SetResponseOpen (true);
+                                         p.lfoToHpFreq[0]->setValueNotifyingHost (0.7f);
+                                         p.lfoToLpFreq[0]->setValueNotifyingHost (0.3f);
+                                         p.hpReso->setValueNotifyingHost (0.6f);
+                                         p.lpReso->setValueNotifyingHost (0.7f);
+                                         p.hpMode->setValueNotifyingHost (0.3333f);
+                                     },
+                                     1.0 }),
+    [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (EditorSnapshotDifference, FindsAMovedPanel)
 {

@@ -35,4 +35,33 @@ TEST_F (EditorWindow, AFocusedOffsetFieldIsNotOverwrittenUntilReturn)
     editor->timerCallback();
     EXPECT_EQ (editor->offsetEditor.getText(), "+12");
 }
+
+// A right-click as the editor hears it: directly, or as listener of its panels' clicks.
+juce::MouseEvent rightClickOn (juce::Component& target)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::Point<float> where (20.0f, 20.0f);
+    const auto now = juce::Time::getCurrentTime();
+    return { source,  where, juce::ModifierKeys::rightButtonModifier,
+             0.0f,    0.0f,  0.0f,
+             0.0f,    0.0f,  &target,
+             &target, now,   where,
+             now,     1,     false };
+}
+
+TEST_F (EditorWindow, ARightClickOnABackgroundOffersTheZoom)
+{
+    juce::Component* const backgrounds[] = { editor.get(), &editor->mainArea, &editor->highpassPanel };
+    for (auto* background : backgrounds)
+    {
+        editor->mouseDown (rightClickOn (*background));
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << background->getName();
+        // Dismissed menus go away on the message loop.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+
+    // Controls keep their own right-clicks.
+    editor->mouseDown (rightClickOn (editor->highpassFrequencyKnob));
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+}
 } // namespace

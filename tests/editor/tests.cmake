@@ -11,7 +11,9 @@ kestrin_add_unit_test(editor_tests
     editor/EditorSnapshotTest.cpp
     editor/EditorLifecycleTest.cpp
     editor/EditorWindowTest.cpp
-    editor/PresetBarTest.cpp)
+    editor/PresetBarTest.cpp
+    editor/ResponseViewTest.cpp
+    editor/EditorZoomTest.cpp)
 target_link_libraries(editor_tests PRIVATE kestrin_x_error_handler)
 target_compile_definitions(editor_tests PRIVATE KESTRIN_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
 

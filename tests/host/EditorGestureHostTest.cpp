@@ -26,7 +26,7 @@ const juce::Point<int> highpassResonance{ 68, 280 };
 const juce::Point<int> lowpassResonance{ 195, 280 };
 const juce::Point<int> linkSwitch{ 129, 142 };
 const juce::Point<int> ladderSwitch{ 129, 292 };
-const juce::Point<int> stepsweepSwitch{ 144, 529 };
+const juce::Point<int> stepsweepSwitch{ 103, 529 };
 const juce::Point<int> offsetField{ 449, 98 };
 const juce::Point<int> randomizeButton{ 449, 151 };
 // Inside the highpass panel, away from every control: grey once the editor has painted.

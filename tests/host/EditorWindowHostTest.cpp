@@ -12,7 +12,6 @@ using namespace kestrin::test;
 
 namespace
 {
-constexpr int editorHeight = 546;
 
 struct WindowCase
 {
@@ -20,7 +19,12 @@ struct WindowCase
     const char* reference;
     int width;
     std::vector<std::pair<const char*, float>> settings; // host parameter name, normalised value
+    int height = 546;
+    // Extra attributes of the saved state's settings element, loaded before the editor opens.
+    std::vector<std::pair<const char*, const char*>> stateAttributes = {};
 };
+
+constexpr int pumpSliceMs = 50;
 
 // The README's pictures are the references: they are rendered with the same settings (see
 // tools/render-editor/render-readme-pictures.sh), so the window must look like them.
@@ -30,6 +34,7 @@ const WindowCase cases[] = {
       "editor-lfo.png",
       520,
       { { "LFO 1 > HP freq", 0.8f }, { "LFO 2 > LP reso", 0.3f }, { "LFO 1 shape", 0.0f } } },
+    { "zoomed", "editor-zoom-200.png", 532, {}, 1092, { { "ui_zoom", "200" } } },
 };
 
 // Names the cases in the test list and in CTest's names, instead of their bytes.
@@ -54,6 +59,26 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
+// A project whose plug-in state carries these attributes, loaded into the plug-in. JUCE's
+// VST3 hosting wraps the component's state in its own element, so the chunk is built as the
+// plug-in writes it and wrapped the same way; parameters it does not name keep their values.
+void loadStateWith (juce::AudioPluginInstance& plugin,
+                    const std::vector<std::pair<const char*, const char*>>& attributes)
+{
+    juce::XmlElement settings ("settings");
+    for (const auto& [name, value] : attributes)
+        settings.setAttribute (name, value);
+
+    juce::MemoryBlock componentState;
+    juce::AudioProcessor::copyXmlToBinary (settings, componentState);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (hostState, chunk);
+    plugin.setStateInformation (chunk.getData(), (int) chunk.getSize());
+}
+
 class EditorWindowHost : public ::testing::TestWithParam<WindowCase>
 {
 };
@@ -64,10 +89,13 @@ TEST_P (EditorWindowHost, ShowsTheEditorAsTheReadmePicture)
     const auto referenceFile = juce::File (KESTRIN_DOCS_DIR).getChildFile (c.reference);
     const auto reference = juce::ImageFileFormat::loadFrom (referenceFile);
     ASSERT_TRUE (reference.isValid()) << referenceFile.getFullPathName();
-    ASSERT_EQ (reference.getBounds(), juce::Rectangle<int> (c.width, editorHeight));
+    ASSERT_EQ (reference.getBounds(), juce::Rectangle<int> (c.width, c.height));
 
     auto plugin = loadBuiltPlugin();
     ASSERT_NE (plugin, nullptr);
+
+    if (! c.stateAttributes.empty())
+        loadStateWith (*plugin, c.stateAttributes);
 
     // Set before the editor opens, as a project that is loaded: the editor picks its width
     // from these when it is made.
@@ -87,7 +115,7 @@ TEST_P (EditorWindowHost, ShowsTheEditorAsTheReadmePicture)
         const auto difference = WaitForPicture (window, *editor, reference, shown);
 
         EXPECT_EQ (editor->getWidth(), c.width);
-        EXPECT_EQ (editor->getHeight(), editorHeight);
+        EXPECT_EQ (editor->getHeight(), c.height);
 
         if (difference < 0.0 || difference >= pictureTolerance)
         {
@@ -112,4 +140,38 @@ TEST_P (EditorWindowHost, ShowsTheEditorAsTheReadmePicture)
 
 INSTANTIATE_TEST_SUITE_P (Widths, EditorWindowHost, ::testing::ValuesIn (cases),
                           [] (const auto& test) { return std::string (test.param.name); });
+} // namespace
+
+namespace
+{
+// The size a host gets for a saved zoom and panel, before anything is painted.
+TEST (EditorWindowHostZoom, AStateWithZoomAndPanelSizesTheHostsWindow)
+{
+    struct SizeCase
+    {
+        std::vector<std::pair<const char*, const char*>> attributes;
+        int width, height;
+    };
+    const SizeCase sizeCases[] = {
+        { { { "ui_zoom", "150" } }, 399, 819 },
+        { { { "ui_panel", "response" } }, 520, 546 },
+        { { { "ui_zoom", "150" }, { "ui_panel", "response" } }, 780, 819 },
+    };
+
+    for (const auto& c : sizeCases)
+    {
+        auto plugin = loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+        loadStateWith (*plugin, c.attributes);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        HostWindow window (*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
+
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_EQ (window.getContentComponent()->getBounds().getWidth(), c.width);
+    }
+}
 } // namespace

@@ -14,7 +14,7 @@ class DisplayEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        display = std::make_unique<kestrin::test::VirtualDisplay> (KESTRIN_XVFB, "1024x768x24");
+        display = std::make_unique<kestrin::test::VirtualDisplay> (KESTRIN_XVFB, "1280x1200x24");
         ASSERT_TRUE (display->IsRunning()) << display->Error();
         setenv ("DISPLAY", display->Name().c_str(), 1);
 

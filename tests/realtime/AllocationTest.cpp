@@ -2,6 +2,8 @@
 // processBlock runs with everything routed.
 #include "ProcessorFixture.h"
 
+#include "editor/PluginEditor.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -92,4 +94,48 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithEverythingRouted)
 
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_TRUE (processor->recalcPending.load()); // the update ran on every sample
+}
+
+// With the Response view open the audio thread also publishes the chain's designs and copies
+// its output into the spectrum FIFO; neither may allocate.
+TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithTheResponseViewOpen)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    set ("lfo1T_hpf", 0.9f);
+    set ("lfo1T_lpr", 0.8f);
+    set ("hp_reso", 0.5f);
+    processor->editorSettings.SetResponseOpen (true);
+    auto editor = std::make_unique<MainAudioProcessorEditor> (*processor);
+    ASSERT_TRUE (processor->spectrumTap.IsWanted());
+    ASSERT_TRUE (processor->chainDisplay.IsWanted());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    allocations = 0;
+
+    for (const auto mode : { 0.0f, 1.0f / 9.0f })
+    {
+        set ("filtmode", mode);
+
+        for (int block = 0; block < 50; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                buffer.setSample (0, i, std::sin ((float) i * 0.1f));
+                buffer.setSample (1, i, 0.3f);
+            }
+
+            counting = true;
+            processor->processBlock (buffer, midi);
+            counting = false;
+
+            // The view reads on the message thread between blocks, as its timer would.
+            if (block % 4 == 0)
+                editor->timerCallback();
+        }
+    }
+
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_GT (editor->responseView.GetSpectrum().GetLevelDb (760.0), -60.0f);
+    editor.reset();
 }

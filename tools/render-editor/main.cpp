@@ -1,15 +1,18 @@
 // Renders the plug-in's editor to a PNG for a given state, without a window system:
 //
 //   render-editor --output editor.png [--state chunk.bin] [--set hp_freq=0.4 ...] [--play 0.5]
+//                 [--noise] [--response] [--zoom 150]
 //
 // --state loads a state chunk as a host stores it, --set moves one parameter (normalised
-// 0..1, by identifier; repeatable), --play runs that many seconds of silent audio at 120 BPM
-// first so the LFO positions and step lights show a running plug-in. The editor picks its
-// own width from the parameters, as it does when a host opens it.
+// 0..1, by identifier; repeatable), --play runs that many seconds of audio at 120 BPM with
+// the editor open, so the LFO positions, step lights and response view show a running
+// plug-in; the audio is silence, or white noise with --noise. --response opens the Response
+// view and --zoom sets the window's zoom, as a saved state would. The editor picks its own
+// width from the parameters, as it does when a host opens it.
 
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
-#include "tools/host/ScriptedPlayHead.h"
+#include "tools/render-editor/EditorPlayback.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,10 +21,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr double tempoBpm = 120.0;
-
 // Every value given for a long option, as "--name=value" or as "--name value" (JUCE's own
 // look-up only knows the first form).
 juce::StringArray valuesOf (const juce::ArgumentList& args, const juce::String& name)
@@ -32,12 +31,12 @@ juce::StringArray valuesOf (const juce::ArgumentList& args, const juce::String& 
     {
         const auto arg = args[i];
 
-        if (!arg.isLongOption (name))
+        if (! arg.isLongOption (name))
             continue;
 
         if (arg.text.containsChar ('='))
             values.add (arg.getLongOptionValue());
-        else if (i + 1 < args.size() && !args[i + 1].isOption())
+        else if (i + 1 < args.size() && ! args[i + 1].isOption())
             values.add (args[++i].text);
         else
             values.add ({});
@@ -65,7 +64,7 @@ bool loadState (MainAudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock chunk;
 
-    if (!file.loadFileAsData (chunk))
+    if (! file.loadFileAsData (chunk))
         return false;
 
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
@@ -78,31 +77,11 @@ bool applySetting (MainAudioProcessor& processor, const juce::String& setting)
     const auto value = setting.fromFirstOccurrenceOf ("=", false, false).trim();
     auto* parameter = findParameter (processor, id);
 
-    if (parameter == nullptr || !value.containsOnly ("0123456789.+-eE") || value.isEmpty())
+    if (parameter == nullptr || ! value.containsOnly ("0123456789.+-eE") || value.isEmpty())
         return false;
 
     parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value.getFloatValue()));
     return true;
-}
-
-void play (MainAudioProcessor& processor, double seconds)
-{
-    auto playHead = kestrin::host::ScriptedPlayHead::Playing (0.0, tempoBpm);
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (auto remaining = (int64_t) (seconds * sampleRate); remaining > 0; remaining -= blockSize)
-    {
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        playHead.Advance (blockSize, sampleRate);
-    }
-
-    processor.setPlayHead (nullptr);
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -127,7 +106,7 @@ int main (int argc, char* argv[])
     if (args.containsOption ("--help|-h") || outputName.isEmpty())
     {
         std::cout << "usage: render-editor --output file.png [--state chunk.bin] [--set id=value ...]"
-                     " [--play seconds]"
+                     " [--play seconds] [--noise] [--response] [--zoom percent]"
                   << std::endl;
         return args.containsOption ("--help|-h") ? 0 : 1;
     }
@@ -137,26 +116,34 @@ int main (int argc, char* argv[])
     const auto here = juce::File::getCurrentWorkingDirectory();
 
     for (const auto& state : valuesOf (args, "--state"))
-        if (!loadState (processor, here.getChildFile (state)))
+        if (! loadState (processor, here.getChildFile (state)))
             return fail ("cannot read the state " + state);
 
     for (const auto& setting : valuesOf (args, "--set"))
-        if (!applySetting (processor, setting))
+        if (! applySetting (processor, setting))
             return fail ("not a parameter setting: " + setting);
 
-    for (const auto& seconds : valuesOf (args, "--play"))
-        play (processor, seconds.getDoubleValue());
+    if (args.containsOption ("--response"))
+        processor.editorSettings.SetResponseOpen (true);
+
+    for (const auto& zoom : valuesOf (args, "--zoom"))
+        processor.editorSettings.SetZoomPercent (zoom.getIntValue());
 
     const auto output = here.getChildFile (outputName);
     juce::Image image;
 
     {
         MainAudioProcessorEditor editor (processor);
+
+        for (const auto& seconds : valuesOf (args, "--play"))
+            kestrin::playback::Play (processor, editor, seconds.getDoubleValue(),
+                                     args.containsOption ("--noise"));
+
         editor.timerCallback();
         image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }
 
-    if (!writePng (image, output))
+    if (! writePng (image, output))
         return fail ("cannot write " + output.getFullPathName());
 
     std::cout << output.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")"

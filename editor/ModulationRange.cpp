@@ -1,0 +1,84 @@
+#include "editor/ModulationRange.h"
+
+#include "plugin/PluginProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The thresholds below which the audio thread treats an amount as not routed.
+constexpr float lfoDeadZone = 0.01f;
+constexpr float stepDeadZone = 0.001f;
+constexpr float stepScale = 20.0f;
+constexpr float stepSumLimit = 2.0f;
+// A frequency moves by half of its modulation sum, a resonance by all of it.
+constexpr float frequencyDepth = 0.5f;
+
+struct Reach
+{
+    bool routed = false;
+    float down = 0.0f, up = 0.0f;
+};
+
+// Any subset of the steps can be open at once, so the sum reaches from all negative offsets
+// to all positive ones.
+Reach stepReach (const std::array<MainAudioProcessor::Parameter*, MainAudioProcessor::numSteps>& steps)
+{
+    Reach reach;
+    for (auto* step : steps)
+    {
+        const auto d = step->GetNormalizedValue() - 0.5f;
+        if (std::abs (d) <= stepDeadZone)
+            continue;
+
+        reach.routed = true;
+        const auto offset = stepScale * d * std::abs (d);
+        (offset < 0.0f ? reach.down : reach.up) += std::abs (offset);
+    }
+
+    reach.down = std::min (reach.down, stepSumLimit);
+    reach.up = std::min (reach.up, stepSumLimit);
+    return reach;
+}
+
+void addLfos (Reach& reach,
+              const std::array<MainAudioProcessor::Parameter*, MainAudioProcessor::numLfos>& targets)
+{
+    for (auto* target : targets)
+    {
+        const auto amount = std::abs (2.0f * target->GetNormalizedValue() - 1.0f);
+        if (amount > lfoDeadZone)
+        {
+            reach.routed = true;
+            reach.down += amount;
+            reach.up += amount;
+        }
+    }
+}
+
+ControlRange rangeAround (const MainAudioProcessor::Parameter& knob, const Reach& reach, float depth)
+{
+    const auto centre = knob.GetNormalizedValue();
+    return { reach.routed, std::clamp (centre - depth * reach.down, 0.0f, 1.0f),
+             std::clamp (centre + depth * reach.up, 0.0f, 1.0f) };
+}
+} // namespace
+
+ControlRanges FindModulationRanges (const MainAudioProcessor& p)
+{
+    auto hpFreq = stepReach (p.seqToHpFreq);
+    auto lpFreq = stepReach (p.seqToLpFreq);
+    Reach hpReso, lpReso;
+    addLfos (hpFreq, p.lfoToHpFreq);
+    addLfos (lpFreq, p.lfoToLpFreq);
+    addLfos (hpReso, p.lfoToHpReso);
+    addLfos (lpReso, p.lfoToLpReso);
+
+    ControlRanges ranges;
+    ranges[ModulatedControls::hpFreq] = rangeAround (*p.hpFreq, hpFreq, frequencyDepth);
+    ranges[ModulatedControls::lpFreq] = rangeAround (*p.lpFreq, lpFreq, frequencyDepth);
+    ranges[ModulatedControls::hpReso] = rangeAround (*p.hpReso, hpReso, 1.0f);
+    ranges[ModulatedControls::lpReso] = rangeAround (*p.lpReso, lpReso, 1.0f);
+    return ranges;
+}

@@ -1,0 +1,493 @@
+#include "editor/ResponseView.h"
+
+#include "editor/EditorPalette.h"
+#include "plugin/PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+using Part = ChainResponse::Part;
+
+constexpr float handleRadius = 6.0f;
+constexpr float grabRadius = 11.0f;
+constexpr float cornerSize = 6.0f;
+// Room for the gain labels on the left and the frequency labels below.
+constexpr float leftGutter = 28.0f, rightGutter = 8.0f, topGutter = 10.0f, bottomGutter = 18.0f;
+constexpr float labelFontHeight = 11.0f;
+constexpr float linkNotCapturedBelow = -90.0f;
+constexpr float bandAlpha = 0.16f;
+
+const juce::Colour gridLineColour{ 0xff4a4a4a };
+const juce::Colour fineGridLine{ 0xff383838 };
+const juce::Colour gridLabel{ 0xff909090 };
+const juce::Colour spectrumLine{ 0xa05080c0 };
+const juce::Colour sumCurve{ 0xfff0f0f0 };
+const juce::Colour noteText{ 0xffc0a060 };
+
+juce::Colour partColour (Part part)
+{
+    switch (part)
+    {
+    case ChainResponse::highpass:
+        return palette::frequencyZone;
+    case ChainResponse::lowpass:
+        return juce::Colour (0xffe09030);
+    default:
+        return palette::resonanceLow;
+    }
+}
+
+juce::Colour sideColour (ResponseView::Side side)
+{
+    return partColour (side == ResponseView::highpassSide ? ChainResponse::highpass : ChainResponse::lowpass);
+}
+
+double hzForNormalised (float u)
+{
+    return ChainResponse::lowestHz *
+           std::pow (ChainResponse::highestHz / ChainResponse::lowestHz, (double) u);
+}
+
+float normalisedForHz (double hz)
+{
+    return (float) (std::log (hz / ChainResponse::lowestHz) /
+                    std::log (ChainResponse::highestHz / ChainResponse::lowestHz));
+}
+
+// Grid lines on whole pixels, one wide, so they fill without edge blending.
+juce::Rectangle<int> gridLine (float x, juce::Rectangle<float> plot)
+{
+    return juce::Rectangle<float> (x, plot.getY(), 1.0f, plot.getHeight()).toNearestInt();
+}
+
+juce::String frequencyLabel (int hz)
+{
+    return hz >= 1000 ? juce::String (hz / 1000) + "k" : juce::String (hz);
+}
+} // namespace
+
+ResponseView::ResponseView (MainAudioProcessor& processorToShow)
+    : processor (processorToShow)
+{
+    setOpaque (false);
+    response.Compute (design);
+}
+
+ResponseView::~ResponseView()
+{
+    endGestures();
+    processor.chainDisplay.SetWanted (false);
+    processor.spectrumTap.SetWanted (false);
+}
+
+void ResponseView::visibilityChanged()
+{
+    // The audio thread publishes designs and copies samples only while someone looks.
+    const auto shown = isVisible();
+    processor.chainDisplay.SetWanted (shown);
+    processor.spectrumTap.SetWanted (shown);
+
+    if (! shown)
+    {
+        endGestures();
+        spectrum.Reset();
+    }
+}
+
+void ResponseView::Refresh()
+{
+    if (processor.chainDisplay.Fetch (design))
+        response.Compute (design);
+
+    spectrum.Update (processor.spectrumTap, processor.GetValidatedSampleRate());
+    ranges = FindModulationRanges (processor);
+    repaint();
+}
+
+juce::Rectangle<float> ResponseView::GetPlotArea() const
+{
+    return getLocalBounds()
+        .toFloat()
+        .withTrimmedLeft (leftGutter)
+        .withTrimmedRight (rightGutter)
+        .withTrimmedTop (topGutter)
+        .withTrimmedBottom (bottomGutter);
+}
+
+float ResponseView::XForFrequency (double hz) const
+{
+    const auto plot = GetPlotArea();
+    return plot.getX() + plot.getWidth() * normalisedForHz (hz);
+}
+
+double ResponseView::FrequencyForX (float x) const
+{
+    const auto plot = GetPlotArea();
+    return hzForNormalised ((x - plot.getX()) / plot.getWidth());
+}
+
+float ResponseView::YForGain (float db) const
+{
+    const auto plot = GetPlotArea();
+    return plot.getY() + plot.getHeight() * (topDb - db) / (topDb - bottomDb);
+}
+
+ResponseView::Handle ResponseView::handleFor (Side side) const
+{
+    if (side == highpassSide)
+        return { processor.hpFreq, processor.hpReso, processor.lpFreq };
+    return { processor.lpFreq, processor.lpReso, processor.hpFreq };
+}
+
+juce::Point<float> ResponseView::GetHandlePosition (Side side) const
+{
+    const auto plot = GetPlotArea();
+    const auto handle = handleFor (side);
+    return { plot.getX() + plot.getWidth() * handle.frequency->GetNormalizedValue(),
+             plot.getBottom() - plot.getHeight() * handle.resonance->GetNormalizedValue() };
+}
+
+int ResponseView::handleAt (juce::Point<float> position) const
+{
+    int nearest = -1;
+    auto best = grabRadius;
+
+    for (int side = 0; side < numSides; ++side)
+    {
+        const auto distance = GetHandlePosition ((Side) side).getDistanceFrom (position);
+        if (distance <= best)
+        {
+            best = distance;
+            nearest = side;
+        }
+    }
+
+    return nearest;
+}
+
+void ResponseView::beginGestures (Side side)
+{
+    const auto handle = handleFor (side);
+    draggedSide = side;
+    linkedDrag = processor.linkFrequencies->get();
+
+    handle.frequency->beginChangeGesture();
+    handle.resonance->beginChangeGesture();
+    if (! linkedDrag)
+        return;
+
+    handle.partner->beginChangeGesture();
+
+    // Link keeps the distance the frequencies have when it first acts, as with the knobs; a
+    // drag takes it as the handle is grabbed, before anything moved.
+    if (processor.linkOffset.load (std::memory_order_relaxed) <= linkNotCapturedBelow)
+        processor.linkOffset.store (processor.lpFreq->GetNormalizedValue() -
+                                        processor.hpFreq->GetNormalizedValue(),
+                                    std::memory_order_relaxed);
+}
+
+void ResponseView::endGestures()
+{
+    if (draggedSide < 0)
+        return;
+
+    const auto handle = handleFor ((Side) draggedSide);
+    handle.frequency->endChangeGesture();
+    handle.resonance->endChangeGesture();
+    if (linkedDrag)
+        handle.partner->endChangeGesture();
+
+    draggedSide = -1;
+}
+
+void ResponseView::moveHandle (Side side, juce::Point<float> position)
+{
+    const auto plot = GetPlotArea();
+    const auto handle = handleFor (side);
+    const auto frequency = juce::jlimit (0.0f, 1.0f, (position.x - plot.getX()) / plot.getWidth());
+    const auto resonance = juce::jlimit (0.0f, 1.0f, (plot.getBottom() - position.y) / plot.getHeight());
+
+    handle.frequency->setValueNotifyingHost (frequency);
+    handle.resonance->setValueNotifyingHost (resonance);
+
+    if (linkedDrag)
+    {
+        const auto offset = processor.linkOffset.load (std::memory_order_relaxed);
+        const auto partner = side == highpassSide ? frequency + offset : frequency - offset;
+        handle.partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner));
+    }
+
+    processor.RequestRecalculation();
+    repaint();
+}
+
+void ResponseView::mouseDown (const juce::MouseEvent& e)
+{
+    const auto side = handleAt (e.position);
+    if (side < 0 || e.mods.isPopupMenu())
+        return;
+
+    endGestures();
+    beginGestures ((Side) side);
+}
+
+void ResponseView::mouseDrag (const juce::MouseEvent& e)
+{
+    if (draggedSide >= 0)
+        moveHandle ((Side) draggedSide, e.position);
+}
+
+void ResponseView::mouseUp (const juce::MouseEvent&)
+{
+    endGestures();
+}
+
+void ResponseView::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const auto side = handleAt (e.position);
+    if (side < 0)
+        return;
+
+    const auto handle = handleFor ((Side) side);
+    for (auto* parameter : { handle.frequency, handle.resonance })
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (parameter->GetDefaultVal());
+        parameter->endChangeGesture();
+    }
+
+    processor.RequestRecalculation();
+    repaint();
+}
+
+void ResponseView::paint (juce::Graphics& g)
+{
+    const auto plot = GetPlotArea();
+    paintStaticLayer (g, plot);
+
+    {
+        juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (plot.toNearestIntEdges());
+        paintSpectrum (g, plot);
+        paintCurves (g, plot);
+    }
+
+    paintHandles (g);
+    paintLadderNote (g, plot);
+}
+
+void ResponseView::paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto paintLayer = [this, plot] (juce::Graphics& target)
+    {
+        paintBackground (target);
+        paintModulation (target, plot);
+        paintGrid (target, plot);
+    };
+
+    // The background, the shaded ranges and the grid change only with the size, the scale or
+    // the routing, so at a whole-number pixel scale they are kept as a picture of device
+    // pixels and copied pixel for pixel. At other scales a copy would land between pixels and
+    // blur, so they are drawn afresh.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto wholeScale = juce::roundToInt (scale);
+    if (wholeScale < 1 || std::abs (scale - (float) wholeScale) > 1.0e-4f)
+    {
+        paintLayer (g);
+        return;
+    }
+
+    const auto pixels = getLocalBounds() * wholeScale;
+    if (staticLayer.getBounds() != pixels || staticLayerScale != wholeScale || staticLayerRanges != ranges)
+    {
+        staticLayer = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
+        juce::Graphics layer (staticLayer);
+        layer.addTransform (juce::AffineTransform::scale ((float) wholeScale));
+        paintLayer (layer);
+        staticLayerScale = wholeScale;
+        staticLayerRanges = ranges;
+    }
+
+    g.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / (float) wholeScale));
+}
+
+void ResponseView::paintBackground (juce::Graphics& g) const
+{
+    // One whole-pixel rectangle, then the window's colour back into the corners: the view
+    // repaints 30 times a second, and a rounded path over its whole area costs several times
+    // as much to fill.
+    const auto bounds = getLocalBounds();
+    g.setColour (palette::panelBackground);
+    g.fillRect (bounds);
+
+    const auto box = juce::Rectangle<float> (cornerSize, cornerSize);
+    const juce::Point<float> corners[] = {
+        bounds.getTopLeft().toFloat(), bounds.getTopRight().toFloat() - juce::Point<float> (cornerSize, 0.0f),
+        bounds.getBottomLeft().toFloat() - juce::Point<float> (0.0f, cornerSize),
+        bounds.getBottomRight().toFloat() - juce::Point<float> (cornerSize, cornerSize)
+    };
+    const auto centre = bounds.toFloat().reduced (cornerSize);
+    const juce::Point<float> arcCentres[] = { centre.getTopLeft(), centre.getTopRight(),
+                                              centre.getBottomLeft(), centre.getBottomRight() };
+
+    g.setColour (palette::windowBackground);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        juce::Path outside;
+        outside.addRectangle (box.withPosition (corners[i]));
+        juce::Path disc;
+        disc.addEllipse (
+            juce::Rectangle<float> (2.0f * cornerSize, 2.0f * cornerSize).withCentre (arcCentres[i]));
+        outside.setUsingNonZeroWinding (false);
+        outside.addPath (disc);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (box.withPosition (corners[i]).toNearestIntEdges());
+        g.fillPath (outside);
+    }
+}
+
+void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    g.setFont (labelFontHeight);
+
+    for (int decade = 10; decade <= 10000; decade *= 10)
+    {
+        for (int multiple = 2; multiple <= 9; ++multiple)
+        {
+            const auto hz = decade * multiple;
+            if (hz < ChainResponse::lowestHz || hz > ChainResponse::highestHz)
+                continue;
+            g.setColour (fineGridLine);
+            g.fillRect (gridLine (XForFrequency (hz), plot));
+        }
+    }
+
+    for (int hz : { 20, 100, 1000, 10000, 20000 })
+    {
+        const auto x = XForFrequency (hz);
+        g.setColour (gridLineColour);
+        g.fillRect (gridLine (x, plot));
+        g.setColour (gridLabel);
+        g.drawText (frequencyLabel (hz),
+                    juce::Rectangle<float> (x - 16.0f, plot.getBottom() + 2.0f, 32.0f, 14.0f),
+                    juce::Justification::centred, false);
+    }
+
+    for (auto db = topDb; db >= bottomDb; db -= gridStepDb)
+    {
+        const auto y = YForGain (db);
+        g.setColour (db == 0.0f ? gridLabel.withAlpha (0.6f) : gridLineColour);
+        g.fillRect (plot.withY (y).withHeight (1.0f).toNearestInt());
+        g.setColour (gridLabel);
+        g.drawText ((db > 0.0f ? "+" : "") + juce::String ((int) db),
+                    juce::Rectangle<float> (0.0f, y - 7.0f, leftGutter - 3.0f, 14.0f),
+                    juce::Justification::centredRight, false);
+    }
+}
+
+void ResponseView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    const auto& hz = response.GetFrequencies();
+    const auto span = SpectrumAnalyser::ceilingDb - SpectrumAnalyser::floorDb;
+    juce::Path level;
+
+    // Every fourth of the curve's frequencies, some twenty a decade, is as fine as the
+    // smoothed spectrum needs.
+    for (size_t i = 0; i < hz.size(); i += 4)
+    {
+        const auto db = spectrum.GetLevelDb (hz[i]);
+        const juce::Point<float> point (XForFrequency (hz[i]),
+                                        plot.getBottom() -
+                                            plot.getHeight() * (db - SpectrumAnalyser::floorDb) / span);
+        if (i == 0)
+            level.startNewSubPath (point);
+        else
+            level.lineTo (point);
+    }
+
+    // An outline only: filling the area under it would cost more than the rest of the view.
+    g.setColour (spectrumLine);
+    g.strokePath (level, juce::PathStrokeType (1.0f));
+}
+
+void ResponseView::paintModulation (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    const std::pair<ModulatedControls::Control, Side> cutoffs[] = {
+        { ModulatedControls::hpFreq, highpassSide }, { ModulatedControls::lpFreq, lowpassSide }
+    };
+
+    for (const auto& [control, side] : cutoffs)
+    {
+        const auto& range = ranges[(size_t) control];
+        if (! range.routed)
+            continue;
+
+        const auto left = plot.getX() + plot.getWidth() * range.low;
+        const auto right = plot.getX() + plot.getWidth() * range.high;
+        g.setColour (sideColour (side).withAlpha (0.16f));
+        g.fillRect (
+            juce::Rectangle<float> (left, plot.getY(), std::max (right - left, 1.0f), plot.getHeight()));
+    }
+}
+
+juce::Path ResponseView::curvePath (const std::vector<float>& db, size_t stride) const
+{
+    const auto& hz = response.GetFrequencies();
+    const auto count = (size_t) response.GetNumPointsBelowNyquist();
+    // Far below the floor the line would only add path points outside the clip.
+    const auto lowest = bottomDb - 24.0f;
+    juce::Path path;
+
+    for (size_t i = 0; i < count; i += stride)
+    {
+        const juce::Point<float> point (XForFrequency (hz[i]), YForGain (std::max (db[i], lowest)));
+        if (i == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+    }
+
+    return path;
+}
+
+void ResponseView::paintCurves (juce::Graphics& g, juce::Rectangle<float>) const
+{
+    for (int part = 0; part < ChainResponse::numParts; ++part)
+    {
+        if (! response.IsPartActive ((Part) part))
+            continue;
+        g.setColour (partColour ((Part) part).withAlpha (0.45f));
+        // Faint and behind the sum, each part needs only every other point.
+        g.strokePath (curvePath (response.GetPartDb ((Part) part), 2), juce::PathStrokeType (1.0f));
+    }
+
+    g.setColour (sumCurve);
+    g.strokePath (curvePath (response.GetSumDb(), 1), juce::PathStrokeType (2.0f));
+}
+
+void ResponseView::paintHandles (juce::Graphics& g) const
+{
+    for (int side = 0; side < numSides; ++side)
+    {
+        const auto centre = GetHandlePosition ((Side) side);
+        const auto circle =
+            juce::Rectangle<float> (2.0f * handleRadius, 2.0f * handleRadius).withCentre (centre);
+        g.setColour (sideColour ((Side) side).withAlpha (draggedSide == side ? 1.0f : 0.85f));
+        g.fillEllipse (circle);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (circle, 1.2f);
+    }
+}
+
+void ResponseView::paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    if (design.character != chain::Character::grungeLadder)
+        return;
+
+    g.setColour (noteText);
+    g.setFont (labelFontHeight);
+    g.drawFittedText ("Small-signal curve: drive pulls the cutoff down on loud, fast signals",
+                      plot.reduced (4.0f, 4.0f).removeFromTop (28.0f).toNearestInt(),
+                      juce::Justification::centredTop, 2, 1.0f);
+}
