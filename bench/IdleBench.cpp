@@ -9,9 +9,9 @@
 #include "HostXErrorHandler.h"
 #include "PluginHost.h"
 #include "ThreadStats.h"
-#include "WindowManagerAtoms.h"
 #include "ViewWithoutRunLoop.h"
 #include "VirtualDisplay.h"
+#include "WindowManagerAtoms.h"
 
 #include <X11/Xlib.h>
 

@@ -24,7 +24,7 @@ void MainAudioProcessorEditor::resolvePanelVisibility()
     if (lfoVisible)
         sequencerVisible = false;
 
-    if (!detectPanels)
+    if (! detectPanels)
         return;
 
     // Once per editor: afterwards only the user's toggles move between the side areas.

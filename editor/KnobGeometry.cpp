@@ -30,7 +30,7 @@ float TickStep (double interval, double minimum, double maximum)
     const auto step = (float) (interval / (maximum - minimum));
 
     // Written so that a NaN (an empty range) also takes the fallback.
-    if (!(step >= smallestTickStep && step <= largestTickStep))
+    if (! (step >= smallestTickStep && step <= largestTickStep))
         return fallbackTickStep;
 
     return step;
@@ -53,7 +53,7 @@ std::vector<Arc> ZoneArcs (const ZoneMap& zones, float startAngle, float range, 
 
     for (const auto& [zoneEnd, colour] : zones)
     {
-        if (!((double) valueAngle > from))
+        if (! ((double) valueAngle > from))
             break;
 
         const double to =

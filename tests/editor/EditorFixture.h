@@ -32,7 +32,7 @@ protected:
     void click (juce::Button& button)
     {
         if (button.getClickingTogglesState())
-            button.setToggleState (!button.getToggleState(), juce::sendNotificationSync);
+            button.setToggleState (! button.getToggleState(), juce::sendNotificationSync);
         else
             editor->buttonClicked (&button);
     }
