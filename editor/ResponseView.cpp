@@ -425,7 +425,7 @@ void ResponseView::paintModulation (juce::Graphics& g, juce::Rectangle<float> pl
 
         const auto left = plot.getX() + plot.getWidth() * range.low;
         const auto right = plot.getX() + plot.getWidth() * range.high;
-        g.setColour (sideColour (side).withAlpha (0.16f));
+        g.setColour (sideColour (side).withAlpha (bandAlpha));
         g.fillRect (
             juce::Rectangle<float> (left, plot.getY(), std::max (right - left, 1.0f), plot.getHeight()));
     }
