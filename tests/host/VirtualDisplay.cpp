@@ -85,10 +85,13 @@ void VirtualDisplay::start (const std::string& server, int display, const std::s
     }
 
     const auto writeEnd = std::to_string (fds[1]);
-    std::vector<std::string> args{
-        server, ":" + std::to_string (display), "-displayfd", writeEnd, "-screen", "0", screen, "-nolisten",
-        "tcp"
-    };
+    // -noreset: by default the server resets when its last client leaves, which drops the
+    // atoms created for the window manager and refuses a connection opened meanwhile.
+    std::vector<std::string> args{ server,       ":" + std::to_string (display),
+                                   "-displayfd", writeEnd,
+                                   "-screen",    "0",
+                                   screen,       "-nolisten",
+                                   "tcp",        "-noreset" };
 
     pid = fork();
 
