@@ -7,11 +7,6 @@
 
 namespace
 {
-// The thresholds below which the audio thread treats an amount as not routed.
-constexpr float lfoDeadZone = 0.01f;
-constexpr float stepDeadZone = 0.001f;
-constexpr float stepScale = 20.0f;
-constexpr float stepSumLimit = 2.0f;
 // A frequency moves by half of its modulation sum, a resonance by all of it.
 constexpr float frequencyDepth = 0.5f;
 
@@ -29,16 +24,16 @@ Reach stepReach (const std::array<MainAudioProcessor::Parameter*, MainAudioProce
     for (auto* step : steps)
     {
         const auto d = step->GetNormalizedValue() - 0.5f;
-        if (std::abs (d) <= stepDeadZone)
+        if (std::abs (d) <= StepModulator::deadZone)
             continue;
 
         reach.routed = true;
-        const auto offset = stepScale * d * std::abs (d);
+        const auto offset = StepModulator::stepScale * d * std::abs (d);
         (offset < 0.0f ? reach.down : reach.up) += std::abs (offset);
     }
 
-    reach.down = std::min (reach.down, stepSumLimit);
-    reach.up = std::min (reach.up, stepSumLimit);
+    reach.down = std::min (reach.down, StepModulator::sumLimit);
+    reach.up = std::min (reach.up, StepModulator::sumLimit);
     return reach;
 }
 
@@ -48,7 +43,7 @@ void addLfos (Reach& reach,
     for (auto* target : targets)
     {
         const auto amount = std::abs (2.0f * target->GetNormalizedValue() - 1.0f);
-        if (amount > lfoDeadZone)
+        if (amount > lfo::targetDeadZone)
         {
             reach.routed = true;
             reach.down += amount;

@@ -30,6 +30,9 @@ struct LfoState
 
 namespace lfo
 {
+// An LFO amount (target or cross-modulation) within this of zero is not routed.
+inline constexpr float targetDeadZone = 0.01f;
+
 enum Shape
 {
     Sine = 0,

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr float targetDeadZone = 0.01f;
 constexpr float speedFactorMin = 0.01f;
 constexpr float speedFactorMax = 1.99f;
 
@@ -31,7 +30,7 @@ float exponential (float exponent)
 
 bool isRouted (float amount)
 {
-    return amount < -targetDeadZone || amount > targetDeadZone;
+    return amount < -lfo::targetDeadZone || amount > lfo::targetDeadZone;
 }
 } // namespace
 
@@ -131,7 +130,7 @@ float MainAudioProcessor::speedFactorFor (int lfo)
     const auto drive = settings.lfos[i].drivenBy;
     auto factor = 1.0f;
 
-    if (std::abs (drive) > targetDeadZone)
+    if (std::abs (drive) > lfo::targetDeadZone)
     {
         auto& driver = *lfoStates[other];
         const auto v = lfo::ApplyCurve (lfo::RawOutput (driver), driver.curvePower);
@@ -145,7 +144,7 @@ float MainAudioProcessor::speedFactorFor (int lfo)
         factor *= wobble * wobble;
     }
 
-    if (std::abs (drive) > targetDeadZone || wobbles)
+    if (std::abs (drive) > lfo::targetDeadZone || wobbles)
         factor = std::clamp (factor, speedFactorMin, speedFactorMax);
 
     return factor;

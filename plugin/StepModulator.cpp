@@ -14,9 +14,6 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
                                                const std::array<float, numSteps>& lp)
 {
     const auto position = ppq + 0.01 + offset;
-    constexpr float deadZone = 0.001f;
-    constexpr float stepScale = 20.0f;
-    constexpr float sumLimit = 2.0f;
 
     Result result;
 

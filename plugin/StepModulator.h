@@ -8,6 +8,11 @@
 struct StepModulator
 {
     static constexpr int numSteps = 10;
+    // A step offset within this of zero is not routed; an open step adds
+    // stepScale d |d| of its offset d, and each filter's sum is limited to +-sumLimit.
+    static constexpr float deadZone = 0.001f;
+    static constexpr float stepScale = 20.0f;
+    static constexpr float sumLimit = 2.0f;
 
     struct Result
     {

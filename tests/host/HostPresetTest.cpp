@@ -3,6 +3,7 @@
 // must give the parameters of the XML it was made from.
 #include "HostEnvironment.h"
 #include "HostedParameter.h"
+#include "RunCommand.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -80,20 +81,6 @@ std::unique_ptr<juce::XmlElement> lv2SavedSettings (juce::AudioPluginInstance& p
     return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 
-juce::String run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (! process.start (command))
-    {
-        ADD_FAILURE() << "cannot start " << command[0];
-        return {};
-    }
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    EXPECT_EQ (process.getExitCode(), 0u) << output;
-    return output;
-}
-
 TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
 {
     const auto presets = xmlPresets();
@@ -121,8 +108,9 @@ TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
 TEST (Vst3Presets, AreTheSameBytesOnEveryBuild)
 {
     const juce::TemporaryFile folder;
-    run ({ KESTRIN_HOST_PRESET_TOOL, "--presets", KESTRIN_PRESETS_DIR, "--manufacturer", "Qvta", "--plugin",
-           "Zor8", "--lv2-uri", pluginUri, "--vst3", folder.getFile().getFullPathName() });
+    kestrin::test::RunCommand ({ KESTRIN_HOST_PRESET_TOOL, "--presets", KESTRIN_PRESETS_DIR, "--manufacturer",
+                                 "Qvta", "--plugin", "Zor8", "--lv2-uri", pluginUri, "--vst3",
+                                 folder.getFile().getFullPathName() });
 
     const auto built =
         juce::File (KESTRIN_VST3_PRESET_DIR).findChildFiles (juce::File::findFiles, false, "*.vstpreset");
@@ -141,8 +129,8 @@ TEST (Vst3Presets, AreTheSameBytesOnEveryBuild)
 TEST (Lv2Presets, LilvListsEveryPreset)
 {
     const auto bundle = juce::File (KESTRIN_LV2_BUNDLE);
-    const auto info =
-        run ({ "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(), "lv2info", pluginUri });
+    const auto info = kestrin::test::RunCommand (
+        { "env", "LV2_PATH=" + bundle.getParentDirectory().getFullPathName(), "lv2info", pluginUri });
     for (const auto& preset : xmlPresets())
         EXPECT_TRUE (info.contains (preset.name)) << preset.name << " missing from\n" << info;
 }

@@ -2,6 +2,7 @@
 // loaded through JUCE's LV2 hosting, compared with the VST3 built from the same code.
 #include "HostEnvironment.h"
 #include "HostedParameter.h"
+#include "RunCommand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,21 +38,6 @@ juce::String lv2Prefix()
 }
 
 // Runs a program and returns what it printed, or fails the test.
-juce::String run (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (! process.start (command))
-    {
-        ADD_FAILURE() << "cannot start " << command[0];
-        return {};
-    }
-
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000); // the exit code is known once the process is reaped
-    EXPECT_EQ (process.getExitCode(), 0u) << output;
-    return output;
-}
-
 // The parameter a host addresses by the identifier of the parameter table, or a failure.
 juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
@@ -148,10 +134,10 @@ juce::AudioBuffer<float> renderNoise (juce::AudioPluginInstance& plugin, int num
 
 TEST (Lv2Bundle, LilvReadsTheIdentityAndTheAudioPorts)
 {
-    // The system's LV2 folder holds the core specification, which names the plug-in classes.
-    const auto info =
-        run ({ "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName() + ":/usr/lib/lv2",
-               "lv2info", pluginUri });
+    // /usr/lib/lv2 holds the LV2 core bundle, which names the plug-in classes.
+    const auto info = kestrin::test::RunCommand (
+        { "env", "LV2_PATH=" + lv2Bundle().getParentDirectory().getFullPathName() + ":/usr/lib/lv2",
+          "lv2info", pluginUri });
 
     EXPECT_TRUE (info.startsWith (pluginUri)) << info;
     EXPECT_TRUE (info.contains ("Name:              Kestrin Tavrelo Filter")) << info;
@@ -516,7 +502,7 @@ juce::AudioBuffer<float> renderLv2WithSparseTransport (const TransportScript& sc
                                               ":" + (change.playing ? "1" : "0") + ":" +
                                               juce::String (script.bpm) });
 
-    run (command);
+    kestrin::test::RunCommand (command);
 
     juce::MemoryBlock data;
     out.loadFileAsData (data);

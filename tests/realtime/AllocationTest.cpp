@@ -58,6 +58,37 @@ void operator delete[] (void* memory, std::size_t) noexcept
 using kestrin::host::ScriptedPlayHead;
 using kestrin::test::ProcessorFixture;
 
+namespace
+{
+// Fifty blocks in each filter mode, counting allocations only inside processBlock; `between`
+// runs after each block, uncounted.
+template <typename Between>
+void processCountingAllocations (MainAudioProcessor& processor, Between&& between)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (const auto mode : { 0.0f, 1.0f / 9.0f })
+    {
+        ProcessorFixture::set (processor, "filtmode", mode);
+
+        for (int block = 0; block < 50; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                buffer.setSample (0, i, std::sin ((float) i * 0.1f));
+                buffer.setSample (1, i, 0.3f);
+            }
+
+            counting = true;
+            processor.processBlock (buffer, midi);
+            counting = false;
+            between (block);
+        }
+    }
+}
+} // namespace
+
 TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithEverythingRouted)
 {
     for (auto* parameter : processor->getParameters())
@@ -70,27 +101,7 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithEverythingRouted)
     auto head = ScriptedPlayHead::Playing (2.0, 140.0);
     processor->setPlayHead (&head);
 
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-
-    for (const auto mode : { 0.0f, 1.0f / 9.0f })
-    {
-        set ("filtmode", mode);
-
-        for (int block = 0; block < 50; ++block)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                buffer.setSample (0, i, std::sin ((float) i * 0.1f));
-                buffer.setSample (1, i, 0.3f);
-            }
-
-            counting = true;
-            processor->processBlock (buffer, midi);
-            counting = false;
-            head.Advance (512, rate);
-        }
-    }
+    processCountingAllocations (*processor, [&] (int) { head.Advance (512, rate); });
 
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_TRUE (processor->recalcPending.load()); // the update ran on every sample
@@ -109,31 +120,15 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithTheResponseViewOpen)
     ASSERT_TRUE (processor->spectrumTap.IsWanted());
     ASSERT_TRUE (processor->chainDisplay.IsWanted());
 
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
     allocations = 0;
 
-    for (const auto mode : { 0.0f, 1.0f / 9.0f })
-    {
-        set ("filtmode", mode);
-
-        for (int block = 0; block < 50; ++block)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                buffer.setSample (0, i, std::sin ((float) i * 0.1f));
-                buffer.setSample (1, i, 0.3f);
-            }
-
-            counting = true;
-            processor->processBlock (buffer, midi);
-            counting = false;
-
-            // The view reads on the message thread between blocks, as its timer would.
-            if (block % 4 == 0)
-                editor->timerCallback();
-        }
-    }
+    // The view reads on the message thread between blocks, as its timer would.
+    processCountingAllocations (*processor,
+                                [&] (int block)
+                                {
+                                    if (block % 4 == 0)
+                                        editor->timerCallback();
+                                });
 
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_GT (editor->responseView.GetSpectrum().GetLevelDb (760.0), -60.0f);
