@@ -1,8 +1,9 @@
 // What the open Response view costs the message thread: the editor at 200 % with the view and
 // its spectrum, driven by noise, painted off-screen frame by frame as its 30 Hz timer asks.
 // Reports the processor time of one frame and the share of one core that 30 frames a second
-// take, for the view alone (its refresh: new design, curve, FFT; and its repaint) and for the
-// editor's whole timer tick with the whole window repainted, far more than a tick dirties.
+// take, for the view alone (its refresh: new design, curve, FFT; and the repaint of what the
+// refresh marks, as a window repaints it) and for the editor's whole timer tick with the whole
+// window repainted, far more than a tick dirties.
 //
 //   editor_paint_bench [frames] [view]    ("view" measures the view's repaint only)
 
@@ -75,7 +76,9 @@ Cost measure (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, i
         }
         else
         {
+            // What the window repaints of the view after a tick.
             g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (view.GetLastRefreshRegion());
             view.paintEntireComponent (g, true);
         }
         spent += threadSeconds() - start;

@@ -10,6 +10,8 @@ namespace
 using Part = ChainResponse::Part;
 
 constexpr float handleRadius = 6.0f;
+constexpr float handleOutline = 0.6f;
+constexpr float spectrumLineWidth = 1.0f, partLineWidth = 1.0f, sumLineWidth = 2.0f;
 constexpr float grabRadius = 11.0f;
 constexpr float cornerSize = 6.0f;
 // Room for the gain labels on the left and the frequency labels below.
@@ -61,6 +63,13 @@ juce::Rectangle<int> gridLine (float x, juce::Rectangle<float> plot)
     return juce::Rectangle<float> (x, plot.getY(), 1.0f, plot.getHeight()).toNearestInt();
 }
 
+// Bevelled joints keep a stroke within half its width of the polyline, where a refresh looks
+// for what to repaint; a mitre at a sharp resonance peak would reach further.
+juce::PathStrokeType curveStroke (float width)
+{
+    return { width, juce::PathStrokeType::beveled };
+}
+
 juce::String frequencyLabel (int hz)
 {
     return hz >= 1000 ? juce::String (hz / 1000) + "k" : juce::String (hz);
@@ -70,7 +79,9 @@ juce::String frequencyLabel (int hz)
 ResponseView::ResponseView (MainAudioProcessor& processorToShow)
     : processor (processorToShow)
 {
-    setOpaque (false);
+    // Every pixel is painted, the corners in the window's colour, so a refresh repaints this
+    // view alone and not the editor behind it.
+    setOpaque (true);
     response.Compute (design);
 }
 
@@ -101,8 +112,57 @@ void ResponseView::Refresh()
         response.Compute (design);
 
     spectrum.Update (processor.spectrumTap, processor.GetValidatedSampleRate());
-    ranges = FindModulationRanges (processor);
-    repaint();
+    const auto newRanges = FindModulationRanges (processor);
+    // The shaded bands and the ladder's note lie under everything in the plot.
+    const bool wholePlot = newRanges != ranges || showsLadderNote() != ladderNoteShown;
+    ranges = newRanges;
+    rebuildCurves();
+
+    // What moved is repainted where it was and where it is now: the labels and the frame
+    // never move with the filter, and most of the plot stays as it was.
+    repaintRegion.BeginFrame (GetPlotArea());
+    repaintRegion.AddPath (spectrumPath, spectrumLineWidth);
+    for (const auto& path : partPaths)
+        repaintRegion.AddPath (path, partLineWidth);
+    repaintRegion.AddPath (sumPath, sumLineWidth);
+    for (size_t side = 0; side < (size_t) numSides; ++side)
+    {
+        repaintRegion.AddArea (handleArea ((Side) side));
+        repaintRegion.AddArea (paintedHandles[side]);
+    }
+    lastRefreshRegion = repaintRegion.EndFrame();
+
+    if (wholePlot)
+        lastRefreshRegion = juce::RectangleList<int> (GetRefreshArea());
+    for (const auto& area : lastRefreshRegion)
+        repaint (area);
+}
+
+juce::Rectangle<int> ResponseView::GetRefreshArea() const
+{
+    // The handles' outlines reach a little past the plot's edges.
+    return GetPlotArea()
+        .expanded (handleRadius + 2.0f)
+        .getSmallestIntegerContainer()
+        .getIntersection (getLocalBounds());
+}
+
+void ResponseView::resized()
+{
+    rebuildCurves();
+}
+
+void ResponseView::rebuildCurves()
+{
+    for (size_t part = 0; part < partPaths.size(); ++part)
+    {
+        // Faint and behind the sum, each part needs only every other point.
+        partPaths[part] = response.IsPartActive ((Part) part)
+                              ? curvePath (response.GetPartDb ((Part) part), 2)
+                              : juce::Path();
+    }
+    sumPath = curvePath (response.GetSumDb(), 1);
+    spectrumPath = levelPath();
 }
 
 juce::Rectangle<float> ResponseView::GetPlotArea() const
@@ -264,52 +324,18 @@ void ResponseView::mouseDoubleClick (const juce::MouseEvent& e)
 void ResponseView::paint (juce::Graphics& g)
 {
     const auto plot = GetPlotArea();
-    paintStaticLayer (g, plot);
+    paintBackground (g);
+    paintModulation (g, plot);
+    paintGrid (g, plot);
 
     {
         juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (plot.toNearestIntEdges());
-        paintSpectrum (g, plot);
-        paintCurves (g, plot);
+        paintCurves (g);
     }
 
     paintHandles (g);
     paintLadderNote (g, plot);
-}
-
-void ResponseView::paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> plot)
-{
-    const auto paintLayer = [this, plot] (juce::Graphics& target)
-    {
-        paintBackground (target);
-        paintModulation (target, plot);
-        paintGrid (target, plot);
-    };
-
-    // The background, the shaded ranges and the grid change only with the size, the scale or
-    // the routing, so at a whole-number pixel scale they are kept as a picture of device
-    // pixels and copied pixel for pixel. At other scales a copy would land between pixels and
-    // blur, so they are drawn afresh.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto wholeScale = juce::roundToInt (scale);
-    if (wholeScale < 1 || std::abs (scale - (float) wholeScale) > 1.0e-4f)
-    {
-        paintLayer (g);
-        return;
-    }
-
-    const auto pixels = getLocalBounds() * wholeScale;
-    if (staticLayer.getBounds() != pixels || staticLayerScale != wholeScale || staticLayerRanges != ranges)
-    {
-        staticLayer = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
-        juce::Graphics layer (staticLayer);
-        layer.addTransform (juce::AffineTransform::scale ((float) wholeScale));
-        paintLayer (layer);
-        staticLayerScale = wholeScale;
-        staticLayerRanges = ranges;
-    }
-
-    g.drawImageTransformed (staticLayer, juce::AffineTransform::scale (1.0f / (float) wholeScale));
 }
 
 void ResponseView::paintBackground (juce::Graphics& g) const
@@ -350,6 +376,10 @@ void ResponseView::paintBackground (juce::Graphics& g) const
 void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
     g.setFont (labelFontHeight);
+    // A refresh repaints the plot alone; laying out the labels would be wasted there.
+    const auto clip = g.getClipBounds().toFloat();
+    const bool frequencyLabels = clip.getBottom() > plot.getBottom() + 2.0f;
+    const bool gainLabels = clip.getX() < leftGutter - 3.0f;
 
     for (int decade = 10; decade <= 10000; decade *= 10)
     {
@@ -368,6 +398,8 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
         const auto x = XForFrequency (hz);
         g.setColour (gridLineColour);
         g.fillRect (gridLine (x, plot));
+        if (! frequencyLabels)
+            continue;
         g.setColour (gridLabel);
         g.drawText (frequencyLabel (hz),
                     juce::Rectangle<float> (x - 16.0f, plot.getBottom() + 2.0f, 32.0f, 14.0f),
@@ -379,6 +411,8 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
         const auto y = YForGain (db);
         g.setColour (db == 0.0f ? gridLabel.withAlpha (0.6f) : gridLineColour);
         g.fillRect (plot.withY (y).withHeight (1.0f).toNearestInt());
+        if (! gainLabels)
+            continue;
         g.setColour (gridLabel);
         g.drawText ((db > 0.0f ? "+" : "") + juce::String ((int) db),
                     juce::Rectangle<float> (0.0f, y - 7.0f, leftGutter - 3.0f, 14.0f),
@@ -386,8 +420,9 @@ void ResponseView::paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) co
     }
 }
 
-void ResponseView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot) const
+juce::Path ResponseView::levelPath() const
 {
+    const auto plot = GetPlotArea();
     const auto& hz = response.GetFrequencies();
     const auto span = SpectrumAnalyser::ceilingDb - SpectrumAnalyser::floorDb;
     juce::Path level;
@@ -406,28 +441,53 @@ void ResponseView::paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot
             level.lineTo (point);
     }
 
-    // An outline only: filling the area under it would cost more than the rest of the view.
-    g.setColour (spectrumLine);
-    g.strokePath (level, juce::PathStrokeType (1.0f));
+    return level;
 }
 
 void ResponseView::paintModulation (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
+    // Each stretch of the plot between band edges is filled once in its blended colour:
+    // translucent fills over this much area would cost more than the rest of the view.
+    struct Band
+    {
+        float left, right;
+        juce::Colour tint;
+    };
+    std::array<Band, numSides> bands{};
+    size_t numBands = 0;
+    // Edges of bands that are not routed sit at the plot's right end, where nothing follows.
+    std::array<float, 2 * numSides> edges{};
+    edges.fill (plot.getRight());
+    size_t numEdges = 0;
+
     const std::pair<ModulatedControls::Control, Side> cutoffs[] = {
         { ModulatedControls::hpFreq, highpassSide }, { ModulatedControls::lpFreq, lowpassSide }
     };
-
     for (const auto& [control, side] : cutoffs)
     {
         const auto& range = ranges[(size_t) control];
         if (! range.routed)
             continue;
-
         const auto left = plot.getX() + plot.getWidth() * range.low;
-        const auto right = plot.getX() + plot.getWidth() * range.high;
-        g.setColour (sideColour (side).withAlpha (bandAlpha));
-        g.fillRect (
-            juce::Rectangle<float> (left, plot.getY(), std::max (right - left, 1.0f), plot.getHeight()));
+        const auto right = std::max (plot.getX() + plot.getWidth() * range.high, left + 1.0f);
+        bands[numBands++] = { left, right, sideColour (side).withAlpha (bandAlpha) };
+        edges[numEdges++] = left;
+        edges[numEdges++] = right;
+    }
+
+    std::sort (edges.begin(), edges.end());
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+    {
+        const auto middle = 0.5f * (edges[i] + edges[i + 1]);
+        auto colour = palette::panelBackground;
+        for (size_t b = 0; b < numBands; ++b)
+            if (bands[b].left <= middle && middle < bands[b].right)
+                colour = colour.overlaidWith (bands[b].tint);
+        if (colour == palette::panelBackground || edges[i + 1] <= edges[i])
+            continue;
+        g.setColour (colour);
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (edges[i], plot.getY(), edges[i + 1],
+                                                                plot.getBottom()));
     }
 }
 
@@ -451,38 +511,55 @@ juce::Path ResponseView::curvePath (const std::vector<float>& db, size_t stride)
     return path;
 }
 
-void ResponseView::paintCurves (juce::Graphics& g, juce::Rectangle<float>) const
+void ResponseView::paintCurves (juce::Graphics& g) const
 {
-    for (int part = 0; part < ChainResponse::numParts; ++part)
+    // The spectrum as an outline only: filling the area under it would cost more than the
+    // rest of the view.
+    g.setColour (spectrumLine);
+    g.strokePath (spectrumPath, curveStroke (spectrumLineWidth));
+
+    for (size_t part = 0; part < partPaths.size(); ++part)
     {
-        if (! response.IsPartActive ((Part) part))
-            continue;
         g.setColour (partColour ((Part) part).withAlpha (0.45f));
-        // Faint and behind the sum, each part needs only every other point.
-        g.strokePath (curvePath (response.GetPartDb ((Part) part), 2), juce::PathStrokeType (1.0f));
+        g.strokePath (partPaths[part], curveStroke (partLineWidth));
     }
 
     g.setColour (sumCurve);
-    g.strokePath (curvePath (response.GetSumDb(), 1), juce::PathStrokeType (2.0f));
+    g.strokePath (sumPath, curveStroke (sumLineWidth));
 }
 
-void ResponseView::paintHandles (juce::Graphics& g) const
+juce::Rectangle<float> ResponseView::handleArea (Side side) const
+{
+    // The circle and its outline.
+    return juce::Rectangle<float> (2.0f * handleRadius, 2.0f * handleRadius)
+        .withCentre (GetHandlePosition (side))
+        .expanded (handleOutline);
+}
+
+void ResponseView::paintHandles (juce::Graphics& g)
 {
     for (int side = 0; side < numSides; ++side)
     {
-        const auto centre = GetHandlePosition ((Side) side);
-        const auto circle =
-            juce::Rectangle<float> (2.0f * handleRadius, 2.0f * handleRadius).withCentre (centre);
+        // Where it is drawn, for the next refresh to clear even if it moved in between.
+        const auto area = handleArea ((Side) side);
+        paintedHandles[(size_t) side] = area;
+        const auto circle = area.reduced (handleOutline);
         g.setColour (sideColour ((Side) side).withAlpha (draggedSide == side ? 1.0f : 0.85f));
         g.fillEllipse (circle);
         g.setColour (juce::Colours::black);
-        g.drawEllipse (circle, 1.2f);
+        g.drawEllipse (circle, 2.0f * handleOutline);
     }
 }
 
-void ResponseView::paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot) const
+bool ResponseView::showsLadderNote() const
 {
-    if (design.character != chain::Character::grungeLadder)
+    return design.character == chain::Character::grungeLadder;
+}
+
+void ResponseView::paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    ladderNoteShown = showsLadderNote();
+    if (! ladderNoteShown)
         return;
 
     g.setColour (noteText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CurveRepaintRegion.h"
 #include "editor/ModulationRange.h"
 #include "editor/SpectrumAnalyser.h"
 #include "plugin/ChainResponse.h"
@@ -39,6 +40,7 @@ public:
     void Refresh();
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
     void visibilityChanged() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -47,6 +49,10 @@ public:
 
     // Geometry, in this component's coordinates.
     juce::Rectangle<float> GetPlotArea() const;
+    // What a refresh repaints while the routing stays: the plot and the handles around it.
+    juce::Rectangle<int> GetRefreshArea() const;
+    // What the last refresh asked to be repainted.
+    const juce::RectangleList<int>& GetLastRefreshRegion() const { return lastRefreshRegion; }
     float XForFrequency (double hz) const;
     double FrequencyForX (float x) const;
     float YForGain (float db) const;
@@ -72,24 +78,31 @@ private:
     void beginGestures (Side side);
     void endGestures();
 
-    void paintStaticLayer (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintBackground (juce::Graphics& g) const;
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> plot) const;
-    void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> plot) const;
     void paintModulation (juce::Graphics& g, juce::Rectangle<float> plot) const;
-    void paintCurves (juce::Graphics& g, juce::Rectangle<float> plot) const;
-    void paintHandles (juce::Graphics& g) const;
-    void paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot) const;
+    void paintCurves (juce::Graphics& g) const;
+    void paintHandles (juce::Graphics& g);
+    void paintLadderNote (juce::Graphics& g, juce::Rectangle<float> plot);
+    bool showsLadderNote() const;
+    juce::Rectangle<float> handleArea (Side side) const;
+
+    void rebuildCurves();
     juce::Path curvePath (const std::vector<float>& db, size_t stride) const;
+    juce::Path levelPath() const;
 
     MainAudioProcessor& processor;
     ChainResponse response;
     chain::Design design;
     SpectrumAnalyser spectrum;
     ControlRanges ranges;
-    juce::Image staticLayer;
-    int staticLayerScale = 0;
-    ControlRanges staticLayerRanges;
+    // What paint() draws, built once a refresh, and where it was drawn.
+    std::array<juce::Path, ChainResponse::numParts> partPaths;
+    juce::Path sumPath, spectrumPath;
+    std::array<juce::Rectangle<float>, numSides> paintedHandles;
+    bool ladderNoteShown = false;
+    CurveRepaintRegion repaintRegion;
+    juce::RectangleList<int> lastRefreshRegion;
     bool linkedDrag = false;
     int draggedSide = -1;
 

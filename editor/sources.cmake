@@ -13,4 +13,5 @@ set(KESTRIN_EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorZoom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModulationRange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpectrumAnalyser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CurveRepaintRegion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResponseView.cpp)

@@ -61,6 +61,22 @@ struct HostLog : juce::AudioProcessorListener
     }
 };
 
+// Pixels that differ by more than rounding between two pictures of the same size.
+int countDifferingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto difference = std::abs (p.getRed() - q.getRed()) +
+                                    std::abs (p.getGreen() - q.getGreen()) +
+                                    std::abs (p.getBlue() - q.getBlue());
+            count += difference > 12 ? 1 : 0;
+        }
+    return count;
+}
+
 juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, int clicks = 1)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
@@ -274,3 +290,54 @@ TEST_F (ResponseViewTest, KnobsMarkTheModulatedValueOnlyWhileModulationIsRouted)
     EXPECT_FALSE (e.highpassResonanceKnob.GetModulatedValue().has_value());
 }
 } // namespace
+
+// A refresh repaints only where the curves, the spectrum and the handles were or now are; a
+// window that repaints just that must end up showing what a whole repaint shows, at every
+// zoom, while modulation sweeps both filters and noise moves the spectrum.
+TEST_F (ResponseViewTest, RepaintingWhatEachRefreshMarksLeavesNoTrace)
+{
+    processor.lfoSpeed[0]->setValueNotifyingHost (0.8f);
+    processor.lfoToHpFreq[0]->setValueNotifyingHost (0.8f);
+    processor.lfoToLpFreq[0]->setValueNotifyingHost (0.25f);
+    processor.lpReso->setValueNotifyingHost (0.7f);
+    processor.editorSettings.SetResponseOpen (true);
+    auto& e = openEditor();
+    auto& view = e.responseView;
+    juce::Random random (7);
+
+    for (const int zoom : { 100, 125, 200 })
+    {
+        e.SetZoomPercent (zoom);
+        const auto scale = (float) zoom / 100.0f;
+        const auto area = e.getLocalArea (&view, view.getLocalBounds());
+        const auto paintView = [&] (juce::Image& image, const juce::RectangleList<int>* region)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            if (region != nullptr)
+                g.reduceClipRegion (*region);
+            view.paintEntireComponent (g, true);
+        };
+
+        juce::Image window (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        e.timerCallback();
+        paintView (window, nullptr);
+        const auto first = window.createCopy();
+        bool partial = false;
+
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            runAudio (3, [&] (int) { return 0.5f * random.nextFloat() - 0.25f; });
+            e.timerCallback();
+            partial = partial || view.GetLastRefreshRegion().getBounds() != view.GetRefreshArea();
+            paintView (window, &view.GetLastRefreshRegion());
+        }
+
+        juce::Image whole (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        paintView (whole, nullptr);
+
+        EXPECT_TRUE (partial) << zoom << " %: every refresh repainted the whole plot";
+        EXPECT_GT (countDifferingPixels (first, whole), 200) << zoom << " %: nothing moved";
+        EXPECT_EQ (countDifferingPixels (window, whole), 0) << zoom << " %: pixels left from earlier frames";
+    }
+}
