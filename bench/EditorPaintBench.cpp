@@ -66,7 +66,7 @@ Cost measure (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, i
         // rest of the editor's tick.
         const auto start = threadSeconds();
         if (wholeWindow)
-            editor.timerCallback();
+            editor.RefreshTick();
         else
             view.Refresh();
         juce::Graphics g (image);

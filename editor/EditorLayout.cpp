@@ -89,12 +89,12 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     updateAllParameters();
     moveLfoIndicators();
     updateStepLights();
-    startTimerHz (timerRateHz);
+    refreshClock.Start (timerRateHz);
 }
 
 MainAudioProcessorEditor::~MainAudioProcessorEditor()
 {
-    stopTimer();
+    refreshClock.Stop();
     audioProcessor.modulatedControls.SetWanted (false);
     setLookAndFeel (nullptr);
 }

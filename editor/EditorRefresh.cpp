@@ -10,6 +10,7 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int indicatorSize = 11;
 constexpr int ticksPerFullRepaint = 4096;
+constexpr int presetBarTickDivider = 3;
 constexpr double stepLightHoldSeconds = 0.2;
 constexpr int grungeMode = 1;
 
@@ -20,7 +21,7 @@ void show (ParameterSlider& knob, const juce::AudioParameterFloatKestrin* parame
 }
 } // namespace
 
-void MainAudioProcessorEditor::timerCallback()
+void MainAudioProcessorEditor::RefreshTick()
 {
     updateAllParameters();
     moveLfoIndicators();
@@ -30,6 +31,10 @@ void MainAudioProcessorEditor::timerCallback()
 
     if (responseVisible)
         responseView.Refresh();
+
+    // The preset name's modified mark needs no more than a third of the rate.
+    if (timerTicks % presetBarTickDivider == 0)
+        presetBar.RefreshName();
 
     // The editor's own painting changes only with the lamps; a rare full repaint is a
     // safety net for anything else.

@@ -3,6 +3,7 @@
 #include "editor/KestrinLookAndFeel.h"
 #include "editor/ParameterSlider.h"
 #include "editor/PresetBar.h"
+#include "editor/RefreshClock.h"
 #include "editor/ResponseView.h"
 #include "plugin/PluginProcessor.h"
 
@@ -19,8 +20,7 @@
 class MainAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public juce::Slider::Listener,
                                  public juce::Button::Listener,
-                                 public juce::TextEditor::Listener,
-                                 public juce::Timer
+                                 public juce::TextEditor::Listener
 {
 public:
     static constexpr int numLfos = MainAudioProcessor::numLfos;
@@ -42,7 +42,9 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
-    void timerCallback() override;
+    // The 30 Hz refresh: automation, program changes and state loads reach the window only
+    // through here.
+    void RefreshTick();
 
     // Shows the side panels the flags ask for and sizes the window to match.
     void ResizeMainWindow();
@@ -112,6 +114,7 @@ public:
     bool responseVisible = false;
     bool detectPanels = true;
     int timerTicks = 0;
+    RefreshClock refreshClock{ [this] { RefreshTick(); } };
 
 private:
     using Parameter = juce::AudioParameterFloatKestrin;

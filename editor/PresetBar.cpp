@@ -8,7 +8,6 @@ namespace
 {
 constexpr int arrowWidth = 20;
 constexpr float fontShareOfHeight = 0.85f;
-constexpr int refreshRateHz = 10;
 constexpr auto unreadableSuffix = " (unreadable)";
 
 bool samePreset (const kestrin::PresetFile& preset, const PresetSelection& selection)
@@ -56,7 +55,6 @@ PresetBar::PresetBar (MainAudioProcessor& processorToEdit)
 
     adoptMatchingPreset();
     RefreshName();
-    startTimerHz (refreshRateHz);
 }
 
 void PresetBar::adoptMatchingPreset()
@@ -114,7 +112,6 @@ void PresetBar::askToReplaceInDialog (const juce::String& name, std::function<vo
 
 PresetBar::~PresetBar()
 {
-    stopTimer();
     setLookAndFeel (nullptr);
 }
 
@@ -124,11 +121,6 @@ void PresetBar::resized()
     previousButton.setBounds (area.removeFromLeft (arrowWidth));
     nextButton.setBounds (area.removeFromRight (arrowWidth));
     nameButton.setBounds (area);
-}
-
-void PresetBar::timerCallback()
-{
-    RefreshName();
 }
 
 void PresetBar::RefreshName()

@@ -12,7 +12,7 @@
 // from it), arrows to the previous and next preset, and a menu of the factory presets by
 // category, the user's presets and "Save preset…". Loading a preset moves every parameter
 // through the host, each inside a change gesture.
-class PresetBar : public juce::Component, private juce::Timer
+class PresetBar : public juce::Component
 {
 public:
     enum MenuIds
@@ -64,7 +64,6 @@ public:
     juce::TextButton previousButton{ "<" }, nextButton{ ">" }, nameButton;
 
 private:
-    void timerCallback() override;
     void adoptMatchingPreset();
     void askForNameInDialog (std::function<void (const juce::String&)> onName);
     void askToReplaceInDialog (const juce::String& name, std::function<void()> onReplace);

@@ -10,6 +10,7 @@ set(KESTRIN_EDITOR_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorRefresh.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorPainting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresetBar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RefreshClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorZoom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModulationRange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpectrumAnalyser.cpp

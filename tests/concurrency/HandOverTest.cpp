@@ -92,13 +92,13 @@ TEST (HandOver, EditorReadsAndHostWritesWhileAudioRuns)
 
     AudioThread audio (processor);
     auto editor = std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
-    auto& editorTimer = dynamic_cast<juce::Timer&> (*editor);
+    auto& editorRefresh = dynamic_cast<MainAudioProcessorEditor&> (*editor);
 
     float sink = 0.0f;
     for (int tick = 0; audio.blocks < 400 && tick < 20000; ++tick)
     {
         // What the editor's 30 Hz timer does, much faster.
-        editorTimer.timerCallback();
+        editorRefresh.RefreshTick();
         for (int lfo = 0; lfo < 2; ++lfo)
             sink += processor.GetLfoDisplayOutput (lfo);
         for (auto& gate : processor.stepGates)
@@ -146,7 +146,7 @@ TEST (ResponseViewHandOver, SpectrumCurveAndZoomWhileAudioRuns)
 
     for (int tick = 0; audio.blocks < 400 && tick < 20000; ++tick)
     {
-        editor->timerCallback();
+        editor->RefreshTick();
         for (const auto hz : { 100.0, 229.0, 1000.0, 5000.0 })
             sawSpectrum = sawSpectrum || editor->responseView.GetSpectrum().GetLevelDb (hz) > -90.0f;
 

@@ -36,7 +36,7 @@ TEST_F (EditorBehaviour, TheTimerShowsAutomatedValues)
     automate (processor.hpMode, 3.0f / 9.0f);
     automate (processor.linkFrequencies, 1.0f);
     automate (processor.seqOffset, (16.0f + 1024.0f) / 2048.0f);
-    e.timerCallback();
+    e.RefreshTick();
 
     for (const auto& [parameter, knob] : bindings)
         EXPECT_DOUBLE_EQ (knob->getValue(), 0.625) << parameter->paramID;
@@ -56,7 +56,7 @@ TEST_F (EditorBehaviour, ResonanceCaptionsSayGrungeForTheLadder)
     for (const auto& [mode, caption] : cases)
     {
         automate (processor.filterMode, mode);
-        e.timerCallback();
+        e.RefreshTick();
         EXPECT_EQ (e.highpassResonanceLabel.getText(), caption) << mode;
         EXPECT_EQ (e.lowpassResonanceLabel.getText(), caption) << mode;
         EXPECT_EQ (e.filterModeButton.getToggleState(), std::string (caption) == "Grunge") << mode;
@@ -94,11 +94,11 @@ TEST_F (EditorBehaviour, TheSyncKnobSwapsSpeedForTempoLengthAndRestartsTheLfo)
 
     // From the host the swap waits for the knob or a new editor.
     automate (processor.lfoSyncType[0], (float) tempo);
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_TRUE (e.lfoSpeedKnob[0].isVisible());
 
     automate (processor.lfoSyncType[0], 0.0f);
-    e.timerCallback();
+    e.RefreshTick();
     processor.recalcPending.store (false);
     turn (e.lfoSyncKnob[0], tempo);
 
@@ -182,7 +182,7 @@ TEST_P (OffsetField, ReturnSetsTheOffsetInBars)
     e.textEditorReturnKeyPressed (e.offsetEditor);
     EXPECT_FLOAT_EQ (processor.seqOffset->get(), c.normalised);
 
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_EQ (e.offsetEditor.getText(), c.shownAfterwards);
 }
 

@@ -26,7 +26,7 @@ TEST_P (StepLights, ShowGatesOnlyInTheStepsweepViewWhileTheProcessorIsBusy)
 
     processor.stepGates[4].store (c.gate);
     processor.samplesSinceRecalc.store (c.samplesSinceRecalc);
-    e.timerCallback();
+    e.RefreshTick();
 
     EXPECT_EQ (e.stepLeds[4].isVisible(), c.lit);
     EXPECT_FALSE (e.stepLeds[3].isVisible());
@@ -49,7 +49,7 @@ TEST_F (LfoIndicators, ShowWhileARecalculationIsPendingWithinTheirTrack)
     for (const bool pending : { true, false, true })
     {
         processor.recalcPending.store (pending);
-        e.timerCallback();
+        e.RefreshTick();
 
         for (size_t i = 0; i < 2; ++i)
         {

@@ -34,7 +34,7 @@ TEST_F (EditorLifecycle, OpensAndClosesRepeatedlyWhileAudioRuns)
     for (int i = 0; i < 100; ++i)
     {
         auto& e = openEditor();
-        e.timerCallback();
+        e.RefreshTick();
         turn (e.lfoSpeedKnob[0], (i % 10) / 10.0);
         e.createComponentSnapshot ({ 0, 0, 64, 64 });
         editor.reset();

@@ -35,7 +35,7 @@ TEST_P (EditorSnapshot, MatchesTheReadmePicture)
     auto& e = openEditor();
     if (c.noiseSeconds > 0.0)
         kestrin::playback::Play (processor, e, c.noiseSeconds, true);
-    e.timerCallback();
+    e.RefreshTick();
     const auto snapshot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
 
     ASSERT_EQ (snapshot.getBounds(), reference.getBounds());

@@ -27,12 +27,12 @@ TEST_F (EditorWindow, AFocusedOffsetFieldIsNotOverwrittenUntilReturn)
 
     editor->offsetEditor.setText ("12", false);
     automate (processor.seqOffset, 0.75f);
-    editor->timerCallback();
+    editor->RefreshTick();
     EXPECT_EQ (editor->offsetEditor.getText(), "12");
 
     editor->textEditorReturnKeyPressed (editor->offsetEditor);
     EXPECT_FALSE (editor->offsetEditor.hasKeyboardFocus (false));
-    editor->timerCallback();
+    editor->RefreshTick();
     EXPECT_EQ (editor->offsetEditor.getText(), "+12");
 }
 

@@ -56,7 +56,7 @@ TEST_F (Link, SwitchingOffAndOnCapturesAFreshDistance)
     EXPECT_FALSE (processor.linkFrequencies->get());
 
     automate (processor.lpFreq, 0.5f);
-    editor->timerCallback();
+    editor->RefreshTick();
     click (editor->linkButton);
     turn (editor->lowpassFrequencyKnob, 0.6);
 
@@ -73,7 +73,7 @@ TEST_F (Link, HostChangesCoupleNothing)
     automate (processor.hpFreq, 0.1f);
     automate (processor.linkFrequencies, 0.0f);
     automate (processor.linkFrequencies, 1.0f);
-    editor->timerCallback();
+    editor->RefreshTick();
 
     EXPECT_NEAR (lp(), 0.8f, tolerance);
     EXPECT_NEAR (captured(), 0.5f, tolerance);

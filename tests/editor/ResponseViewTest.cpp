@@ -140,7 +140,7 @@ TEST_F (ResponseViewTest, IsOneOfThreeExclusiveSideAreas)
     EXPECT_TRUE (processor.spectrumTap.IsWanted());
 
     click (e.showLfosButton);
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_FALSE (e.responseView.isVisible());
     EXPECT_FALSE (e.responseButton.getToggleState());
     EXPECT_TRUE (e.lfoPanel[0].isVisible());
@@ -150,7 +150,7 @@ TEST_F (ResponseViewTest, IsOneOfThreeExclusiveSideAreas)
 
     click (e.responseButton);
     click (e.stepsweepButton);
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_FALSE (e.responseView.isVisible());
     EXPECT_TRUE (e.stepsweepPanel[0].isVisible());
 
@@ -198,7 +198,7 @@ TEST_F (ResponseViewTest, HandleMovesFrequencyAndResonanceInOneGestureEach)
     EXPECT_FALSE (log.contains ("set lp_freq"));
 
     // The knobs follow at the next tick.
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_NEAR (e.highpassFrequencyKnob.getValue(), processor.hpFreq->get(), 1.0e-6);
 }
 
@@ -253,7 +253,7 @@ TEST_F (ResponseViewTest, CurveAndSpectrumFollowTheAudio)
     // A full-scale 4.5 kHz sine, on an FFT bin,, well above the highpass.
     runAudio (100, [] (int i)
               { return (float) std::sin (2.0 * juce::MathConstants<double>::pi * 4500.0 * i / rate); });
-    e.timerCallback();
+    e.RefreshTick();
 
     const auto& response = e.responseView.GetResponse();
     const auto& hz = response.GetFrequencies();
@@ -276,12 +276,12 @@ TEST_F (ResponseViewTest, KnobsMarkTheModulatedValueOnlyWhileModulationIsRouted)
 {
     auto& e = openEditor();
     runAudio (20, [] (int) { return 0.0f; });
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_FALSE (e.highpassFrequencyKnob.GetModulatedValue().has_value());
 
     processor.lfoToHpFreq[0]->setValueNotifyingHost (1.0f);
     runAudio (20, [] (int) { return 0.0f; });
-    e.timerCallback();
+    e.RefreshTick();
 
     const auto marked = e.highpassFrequencyKnob.GetModulatedValue();
     ASSERT_TRUE (marked.has_value());
@@ -320,7 +320,7 @@ TEST_F (ResponseViewTest, RepaintingWhatEachRefreshMarksLeavesNoTrace)
         };
 
         juce::Image window (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-        e.timerCallback();
+        e.RefreshTick();
         paintView (window, nullptr);
         const auto first = window.createCopy();
         bool partial = false;
@@ -328,7 +328,7 @@ TEST_F (ResponseViewTest, RepaintingWhatEachRefreshMarksLeavesNoTrace)
         for (int frame = 0; frame < 40; ++frame)
         {
             runAudio (3, [&] (int) { return 0.5f * random.nextFloat() - 0.25f; });
-            e.timerCallback();
+            e.RefreshTick();
             partial = partial || view.GetLastRefreshRegion().getBounds() != view.GetRefreshArea();
             paintView (window, &view.GetLastRefreshRegion());
         }

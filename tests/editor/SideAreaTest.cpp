@@ -73,7 +73,7 @@ TEST_F (SideArea, IsDetectedOncePerEditor)
 {
     auto& first = openEditor();
     automate (processor.lfoToHpFreq[0], 0.9f);
-    first.timerCallback();
+    first.RefreshTick();
     first.createComponentSnapshot (first.getLocalBounds());
     EXPECT_EQ (first.getWidth(), 266);
 
@@ -89,12 +89,12 @@ TEST_F (SideArea, TogglesMoveBetweenTheThreeStates)
     click (e.showLfosButton);
     EXPECT_TRUE (e.lfoPanel[0].isVisible());
     EXPECT_FALSE (e.stepsweepPanel[0].isVisible());
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_FALSE (e.stepsweepButton.getToggleState());
 
     // Hidden by the user, the side area stays hidden though steps are in use.
     click (e.showLfosButton);
-    e.timerCallback();
+    e.RefreshTick();
     EXPECT_EQ (e.getWidth(), 266);
     EXPECT_FALSE (e.lfoPanel[1].isVisible());
     EXPECT_FALSE (e.stepsweepPanel[1].isVisible());

@@ -1,6 +1,6 @@
 // The plug-in's own message thread as a host sees it through the built VST3: it stops while a
-// host that hands over its run loop shows the editor and starts again after, as often as the
-// editor opens; and a host with no run loop gets a working editor from that thread alone, one
+// host that hands over its run loop shows the editor, whose refresh that run loop then drives,
+// and starts again after, as often as the editor opens; and a host with no run loop gets a working editor from that thread alone, one
 // that still repaints after its window has rested.
 #include "HostEnvironment.h"
 #include "HostWindow.h"
@@ -73,6 +73,16 @@ TEST (PluginMessageThread, StopsWhileTheHostRunsTheEditorAndRestartsAfter)
             juce::Image shown;
             EXPECT_LT (WaitForPicture (window, *editor, reference, shown), pictureTolerance);
             EXPECT_TRUE (waitForMessageThreads (0));
+
+            // The editor's refresh runs from the host's run loop as well: a knob the host
+            // moves reaches the screen. Last, so that every round starts from the picture.
+            if (round == 4)
+            {
+                auto* frequency = kestrin::host::FindParameter (*plugin, "hp_freq");
+                ASSERT_NE (frequency, nullptr);
+                frequency->setValueNotifyingHost (0.7f);
+                EXPECT_TRUE (waitForChange (window, *editor, shown));
+            }
         }
 
         editor.reset();

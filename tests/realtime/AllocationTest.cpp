@@ -127,7 +127,7 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingWithTheResponseViewOpen)
                                 [&] (int block)
                                 {
                                     if (block % 4 == 0)
-                                        editor->timerCallback();
+                                        editor->RefreshTick();
                                 });
 
     EXPECT_EQ (allocations.load(), 0);

@@ -44,7 +44,7 @@ inline void Play (MainAudioProcessor& processor, MainAudioProcessorEditor& edito
         if (sinceTick >= timerSeconds)
         {
             sinceTick -= timerSeconds;
-            editor.timerCallback();
+            editor.RefreshTick();
         }
     }
 

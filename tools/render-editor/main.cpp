@@ -139,7 +139,7 @@ int main (int argc, char* argv[])
             kestrin::playback::Play (processor, editor, seconds.getDoubleValue(),
                                      args.containsOption ("--noise"));
 
-        editor.timerCallback();
+        editor.RefreshTick();
         image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }
 
