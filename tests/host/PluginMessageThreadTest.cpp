@@ -1,7 +1,7 @@
 // The plug-in's own message thread as a host sees it through the built VST3: it stops while a
 // host that hands over its run loop shows the editor, whose refresh that run loop then drives,
-// and starts again after, as often as the editor opens; and a host with no run loop gets a working editor
-// from that thread alone, one that still repaints after its window has rested.
+// and starts again after, as often as the editor opens; and a host with no run loop gets a
+// working editor from that thread alone, one that still repaints after its window has rested.
 #include "HostEnvironment.h"
 #include "HostWindow.h"
 #include "HostedParameter.h"
