@@ -41,9 +41,12 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
     highpass = isHighpass;
     warpedCutoff = g;
     firstOrderOn = (order % 2) != 0;
+    const auto previousCount = sectionCount;
     sectionCount = std::clamp (order / 2, 0, maxSections);
 
-    for (auto i = (size_t) sectionCount; i < (size_t) maxSections; ++i)
+    // Sections that fall out of use start from rest if they come back; while only the cutoff
+    // moves, as it does on every sample under modulation, there are none.
+    for (auto i = (size_t) sectionCount; i < (size_t) previousCount; ++i)
         damping[i] = a1[i] = a2[i] = a3[i] = ic1[i] = ic2[i] = StereoDouble();
 
     // Two sections' gains per vector division.

@@ -83,9 +83,9 @@ void MainAudioProcessor::PreCalculate()
 
     // Each update moves a control by its remaining distance over tau, so the controls
     // approach their targets exponentially with a time constant of tau.
-    const auto tau = (sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs;
+    const auto inverseTau = 1.0f / ((sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs);
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
-        ramp->step = ramp->Distance() / tau;
+        ramp->step = ramp->Distance() * inverseTau;
 
     hpFreqRamp.target = std::clamp (hpFreq->GetNormalizedValue() + 0.5f * sums.hpFreq, 0.0f, 1.0f);
     lpFreqRamp.target = std::clamp (lpFreq->GetNormalizedValue() + 0.5f * sums.lpFreq, 0.0f, 1.0f);

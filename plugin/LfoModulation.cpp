@@ -239,19 +239,21 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
     s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
     s.walkStep = 0.003f * hz;
 
+    // One division: this runs on every sample for both LFOs while anything is modulated.
+    const auto inverseRate = 1.0f / sampleRate;
     if (hz >= 0.0f)
     {
         // Three incommensurate speeds make the "Random tri" shape wander.
-        s.increment = hz / sampleRate;
-        s.incrementB = 1.28396548763f * hz / sampleRate;
-        s.incrementC = 0.82343668762f * hz / sampleRate;
+        s.increment = hz * inverseRate;
+        s.incrementB = 1.28396548763f * hz * inverseRate;
+        s.incrementC = 0.82343668762f * hz * inverseRate;
     }
     else
     {
         s.increment = 0.0f;
     }
 
-    s.slewStep = 0.01f / sampleRate;
+    s.slewStep = 0.01f * inverseRate;
 }
 
 void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultiplier)
