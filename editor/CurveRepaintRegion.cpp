@@ -1,13 +1,16 @@
 #include "editor/CurveRepaintRegion.h"
 
+#include <cmath>
+
 void CurveRepaintRegion::Span::Include (juce::Rectangle<float> more)
 {
     area = empty ? more : area.getUnion (more);
     empty = false;
 }
 
-void CurveRepaintRegion::BeginFrame (juce::Rectangle<float> plot)
+void CurveRepaintRegion::BeginFrame (juce::Rectangle<float> plot, juce::Rectangle<float> reach)
 {
+    reachable = reach;
     if (plot != bounds)
     {
         bounds = plot;
@@ -20,15 +23,28 @@ void CurveRepaintRegion::BeginFrame (juce::Rectangle<float> plot)
 
 int CurveRepaintRegion::stripAt (float x) const
 {
-    const auto position = (x - bounds.getX()) / bounds.getWidth() * (float) numStrips;
-    return juce::jlimit (0, numStrips - 1, (int) std::floor (position));
+    if (! (bounds.getWidth() > 0.0f))
+        return 0;
+    const auto position = std::floor ((x - bounds.getX()) / bounds.getWidth() * (float) numStrips);
+    return (int) juce::jlimit (0.0f, (float) (numStrips - 1), position);
 }
 
 void CurveRepaintRegion::addSegment (juce::Point<float> from, juce::Point<float> to, float margin)
 {
     // A segment lies within its end points' bounding box; its stroke, and the antialiased
     // pixels around it, within a margin of that.
-    const auto box = juce::Rectangle<float> (from, to).expanded (margin);
+    const auto finite =
+        std::isfinite (from.x) && std::isfinite (from.y) && std::isfinite (to.x) && std::isfinite (to.y);
+    // Whatever a point that is not a number draws, it stays within the plot's clip; points far
+    // outside are brought to the edge of what drawing can reach, where floats still have room
+    // for the margin.
+    const auto toReach = [this] (juce::Point<float> p)
+    {
+        return juce::Point<float> (juce::jlimit (reachable.getX(), reachable.getRight(), p.x),
+                                   juce::jlimit (reachable.getY(), reachable.getBottom(), p.y));
+    };
+    const auto box =
+        finite ? juce::Rectangle<float> (toReach (from), toReach (to)).expanded (margin) : bounds;
     const auto stripWidth = bounds.getWidth() / (float) numStrips;
 
     for (auto strip = stripAt (box.getX()); strip <= stripAt (box.getRight()); ++strip)
@@ -62,6 +78,8 @@ void CurveRepaintRegion::AddPath (const juce::Path& path, float lineWidth)
 
 void CurveRepaintRegion::AddArea (juce::Rectangle<float> area)
 {
+    if (area.isEmpty())
+        return;
     addSegment (area.getTopLeft(), area.getBottomRight(), 1.0f);
 }
 
@@ -75,7 +93,7 @@ juce::RectangleList<int> CurveRepaintRegion::EndFrame()
         if (! last[strip].empty)
             span.Include (last[strip].area);
         if (! span.empty)
-            region.add (span.area.getSmallestIntegerContainer());
+            region.add (span.area.getIntersection (reachable).getSmallestIntegerContainer());
     }
 
     last = current;

@@ -13,9 +13,10 @@ class CurveRepaintRegion
 public:
     static constexpr int numStrips = 4;
 
-    // Starts this frame's extents over a plot of the given bounds; a plot of other bounds than
-    // the last frame's forgets what the last frame drew and repaints all of it.
-    void BeginFrame (juce::Rectangle<float> plot);
+    // Starts this frame's extents over a plot of the given bounds, whose drawing stays within
+    // `reach`; a plot of other bounds than the last frame's forgets what the last frame drew
+    // and repaints all of it.
+    void BeginFrame (juce::Rectangle<float> plot, juce::Rectangle<float> reach);
     // A polyline as stroked with the given width, and an area drawn as it stands.
     void AddPath (const juce::Path& path, float lineWidth);
     void AddArea (juce::Rectangle<float> area);
@@ -37,6 +38,6 @@ private:
     void addSegment (juce::Point<float> from, juce::Point<float> to, float margin);
     int stripAt (float x) const;
 
-    juce::Rectangle<float> bounds;
+    juce::Rectangle<float> bounds, reachable;
     Spans current, last;
 };

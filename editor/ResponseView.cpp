@@ -120,7 +120,7 @@ void ResponseView::Refresh()
 
     // What moved is repainted where it was and where it is now: the labels and the frame
     // never move with the filter, and most of the plot stays as it was.
-    repaintRegion.BeginFrame (GetPlotArea());
+    repaintRegion.BeginFrame (GetPlotArea(), GetRefreshArea().toFloat());
     repaintRegion.AddPath (spectrumPath, spectrumLineWidth);
     for (const auto& path : partPaths)
         repaintRegion.AddPath (path, partLineWidth);
@@ -495,13 +495,15 @@ juce::Path ResponseView::curvePath (const std::vector<float>& db, size_t stride)
 {
     const auto& hz = response.GetFrequencies();
     const auto count = (size_t) response.GetNumPointsBelowNyquist();
-    // Far below the floor the line would only add path points outside the clip.
-    const auto lowest = bottomDb - 24.0f;
+    // Far outside the plot the line would only add path points outside the clip; a value that
+    // is not a number is drawn at the floor.
+    const auto lowest = bottomDb - 24.0f, highest = topDb + 24.0f;
     juce::Path path;
 
     for (size_t i = 0; i < count; i += stride)
     {
-        const juce::Point<float> point (XForFrequency (hz[i]), YForGain (std::max (db[i], lowest)));
+        const auto level = std::isnan (db[i]) ? lowest : std::clamp (db[i], lowest, highest);
+        const juce::Point<float> point (XForFrequency (hz[i]), YForGain (level));
         if (i == 0)
             path.startNewSubPath (point);
         else

@@ -12,6 +12,7 @@ kestrin_add_unit_test(editor_tests
     editor/EditorLifecycleTest.cpp
     editor/EditorWindowTest.cpp
     editor/PresetBarTest.cpp
+    editor/CurveRepaintRegionTest.cpp
     editor/ResponseViewTest.cpp
     editor/EditorZoomTest.cpp)
 target_link_libraries(editor_tests PRIVATE kestrin_x_error_handler)
