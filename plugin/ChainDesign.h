@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/ButterworthFilter.h"
+
 #include <array>
 
 // The designs the audio thread ran in its last control-rate update, as plain numbers: what a
@@ -7,7 +9,7 @@
 // filter objects the audio thread keeps changing.
 namespace chain
 {
-constexpr int maxSections = 8;
+constexpr int maxSections = ButterworthFilter::maxSections;
 
 struct ButterworthDesign
 {

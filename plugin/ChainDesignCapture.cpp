@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float resonanceOnThreshold = 1.0e-7f;
+constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
 
 chain::ButterworthDesign describe (const ButterworthFilter& filter, bool highpass)
 {

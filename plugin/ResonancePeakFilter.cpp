@@ -8,8 +8,7 @@
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-constexpr double peakGainDb = 20.0;
-constexpr double peakAmplitude = 3.1622776601683795; // sqrt (10): +20 dB
+constexpr double peakAmplitude = 3.1622776601683795; // sqrt (10): a +20 dB peak
 constexpr double halfLn2 = 0.34657359027997;
 constexpr double maxAngle = 3.12;
 constexpr double maxSinhArgument = 0.99;
@@ -17,8 +16,7 @@ constexpr double maxSinhArgument = 0.99;
 
 bool ResonancePeakFilter::NeedsDesign (double fs, double f, double bandwidth) const
 {
-    return ! (valid && cachedSampleRate == fs && cachedFrequency == f && cachedGainDb == peakGainDb &&
-              cachedBandwidth == bandwidth);
+    return ! (valid && cachedSampleRate == fs && cachedFrequency == f && cachedBandwidth == bandwidth);
 }
 
 double ResonancePeakFilter::DesignAngle (double fs, double f)
@@ -46,7 +44,6 @@ void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, doub
 {
     cachedSampleRate = fs;
     cachedFrequency = f;
-    cachedGainDb = peakGainDb;
     cachedBandwidth = bandwidth;
     valid = true;
 

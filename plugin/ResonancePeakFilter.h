@@ -9,6 +9,9 @@
 class ResonancePeakFilter
 {
 public:
+    // Resonance amounts at or below this leave the peak out of the chain altogether.
+    static constexpr float minimumAmount = 1.0e-7f;
+
     // Skips the trigonometry when the inputs repeat: the control-rate update calls this on
     // every sample while anything is modulated.
     void Configure (double sampleRate, double frequencyHz, double bandwidthOctaves);
@@ -59,6 +62,6 @@ private:
     // The same coefficients divided by a0, so the sample loop needs no division.
     double nb0 = 0.0, nb1 = 0.0, nb2 = 0.0, na1 = 0.0, na2 = 0.0;
     StereoDouble x1, x2, y1, y2;
-    double cachedSampleRate = -1.0, cachedFrequency = -1.0, cachedGainDb = -1.0, cachedBandwidth = -1.0;
+    double cachedSampleRate = -1.0, cachedFrequency = -1.0, cachedBandwidth = -1.0;
     bool valid = false;
 };

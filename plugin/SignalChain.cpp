@@ -4,7 +4,7 @@
 
 MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSample in)
 {
-    constexpr float resonanceOnThreshold = 1.0e-7f;
+    constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
 
     if (hpFreq->HasValueChanged() || lpFreq->HasValueChanged() || hpReso->HasValueChanged() ||
         lpReso->HasValueChanged())
