@@ -230,14 +230,13 @@ void ResponseView::beginGestures (Side side)
 {
     const auto handle = handleFor (side);
     draggedSide = side;
-    linkedDrag = processor.linkFrequencies->get();
 
-    handle.frequency->beginChangeGesture();
-    handle.resonance->beginChangeGesture();
-    if (! linkedDrag)
+    frequencyGesture.Begin (*handle.frequency);
+    resonanceGesture.Begin (*handle.resonance);
+    if (! processor.linkFrequencies->get())
         return;
 
-    handle.partner->beginChangeGesture();
+    partnerGesture.Begin (*handle.partner);
 
     // Link keeps the distance the frequencies have when it first acts, as with the knobs; a
     // drag takes it as the handle is grabbed, before anything moved.
@@ -249,33 +248,26 @@ void ResponseView::beginGestures (Side side)
 
 void ResponseView::endGestures()
 {
-    if (draggedSide < 0)
-        return;
-
-    const auto handle = handleFor ((Side) draggedSide);
-    handle.frequency->endChangeGesture();
-    handle.resonance->endChangeGesture();
-    if (linkedDrag)
-        handle.partner->endChangeGesture();
-
+    frequencyGesture.End();
+    resonanceGesture.End();
+    partnerGesture.End();
     draggedSide = -1;
 }
 
 void ResponseView::moveHandle (Side side, juce::Point<float> position)
 {
     const auto plot = GetPlotArea();
-    const auto handle = handleFor (side);
     const auto frequency = juce::jlimit (0.0f, 1.0f, (position.x - plot.getX()) / plot.getWidth());
     const auto resonance = juce::jlimit (0.0f, 1.0f, (plot.getBottom() - position.y) / plot.getHeight());
 
-    handle.frequency->setValueNotifyingHost (frequency);
-    handle.resonance->setValueNotifyingHost (resonance);
+    frequencyGesture.Write (frequency);
+    resonanceGesture.Write (resonance);
 
-    if (linkedDrag)
+    if (partnerGesture.IsOpen())
     {
         const auto offset = processor.linkOffset.load (std::memory_order_relaxed);
         const auto partner = side == highpassSide ? frequency + offset : frequency - offset;
-        handle.partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner));
+        partnerGesture.Write (juce::jlimit (0.0f, 1.0f, partner));
     }
 
     processor.RequestRecalculation();
@@ -311,11 +303,7 @@ void ResponseView::mouseDoubleClick (const juce::MouseEvent& e)
 
     const auto handle = handleFor ((Side) side);
     for (auto* parameter : { handle.frequency, handle.resonance })
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->GetDefaultVal());
-        parameter->endChangeGesture();
-    }
+        WriteInGesture (*parameter, parameter->GetDefaultVal());
 
     processor.RequestRecalculation();
     repaint();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChangeGesture.h"
 #include "editor/CurveRepaintRegion.h"
 #include "editor/ModulationRange.h"
 #include "editor/SpectrumAnalyser.h"
@@ -103,7 +104,8 @@ private:
     bool ladderNoteShown = false;
     CurveRepaintRegion repaintRegion;
     juce::RectangleList<int> lastRefreshRegion;
-    bool linkedDrag = false;
+    // A drag's gestures: the handle's frequency and resonance, and with Link the partner's.
+    ChangeGesture frequencyGesture, resonanceGesture, partnerGesture;
     int draggedSide = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResponseView)
