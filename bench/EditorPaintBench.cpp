@@ -68,7 +68,7 @@ Cost measure (MainAudioProcessor& processor, MainAudioProcessorEditor& editor, i
         if (wholeWindow)
             editor.RefreshTick();
         else
-            view.Refresh();
+            view.Refresh (FindModulationRanges (processor));
         juce::Graphics g (image);
         if (wholeWindow)
         {

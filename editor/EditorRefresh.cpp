@@ -27,10 +27,11 @@ void MainAudioProcessorEditor::RefreshTick()
     moveLfoIndicators();
     updateStepLights();
     refreshLamps();
-    updateKnobMarkers();
+    const auto ranges = FindModulationRanges (audioProcessor);
+    updateKnobMarkers (ranges);
 
     if (responseVisible)
-        responseView.Refresh();
+        responseView.Refresh (ranges);
 
     // The preset name's modified mark needs no more than a third of the rate.
     if (timerTicks % presetBarTickDivider == 0)
@@ -138,9 +139,8 @@ void MainAudioProcessorEditor::updateStepLights()
         stepLeds[k].setVisible (sequencerVisible && recent && audioProcessor.stepGates[k].load (relaxed));
 }
 
-void MainAudioProcessorEditor::updateKnobMarkers()
+void MainAudioProcessorEditor::updateKnobMarkers (const ControlRanges& ranges)
 {
-    const auto ranges = FindModulationRanges (audioProcessor);
     const std::pair<ParameterSlider*, ModulatedControls::Control> knobs[] = {
         { &highpassFrequencyKnob, ModulatedControls::hpFreq },
         { &lowpassFrequencyKnob, ModulatedControls::lpFreq },

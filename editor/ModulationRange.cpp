@@ -7,9 +7,6 @@
 
 namespace
 {
-// A frequency moves by half of its modulation sum, a resonance by all of it.
-constexpr float frequencyDepth = 0.5f;
-
 struct Reach
 {
     bool routed = false;
@@ -23,12 +20,12 @@ Reach stepReach (const std::array<MainAudioProcessor::Parameter*, MainAudioProce
     Reach reach;
     for (auto* step : steps)
     {
-        const auto d = step->GetNormalizedValue() - 0.5f;
-        if (std::abs (d) <= StepModulator::deadZone)
+        const auto setting = step->GetNormalizedValue();
+        if (! StepModulator::IsRouted (setting))
             continue;
 
         reach.routed = true;
-        const auto offset = StepModulator::stepScale * d * std::abs (d);
+        const auto offset = StepModulator::StepOffset (setting);
         (offset < 0.0f ? reach.down : reach.up) += std::abs (offset);
     }
 
@@ -71,8 +68,8 @@ ControlRanges FindModulationRanges (const MainAudioProcessor& p)
     addLfos (lpReso, p.lfoToLpReso);
 
     ControlRanges ranges;
-    ranges[ModulatedControls::hpFreq] = rangeAround (*p.hpFreq, hpFreq, frequencyDepth);
-    ranges[ModulatedControls::lpFreq] = rangeAround (*p.lpFreq, lpFreq, frequencyDepth);
+    ranges[ModulatedControls::hpFreq] = rangeAround (*p.hpFreq, hpFreq, ModulatedControls::frequencyDepth);
+    ranges[ModulatedControls::lpFreq] = rangeAround (*p.lpFreq, lpFreq, ModulatedControls::frequencyDepth);
     ranges[ModulatedControls::hpReso] = rangeAround (*p.hpReso, hpReso, 1.0f);
     ranges[ModulatedControls::lpReso] = rangeAround (*p.lpReso, lpReso, 1.0f);
     return ranges;

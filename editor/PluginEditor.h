@@ -144,7 +144,7 @@ private:
     void moveLfoIndicators();
     void updateStepLights();
     void refreshLamps();
-    void updateKnobMarkers();
+    void updateKnobMarkers (const ControlRanges& ranges);
     void applyZoom();
     juce::Rectangle<int> scaled (juce::Rectangle<int> area) const;
 

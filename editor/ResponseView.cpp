@@ -45,12 +45,6 @@ juce::Colour sideColour (ResponseView::Side side)
     return partColour (side == ResponseView::highpassSide ? ChainResponse::highpass : ChainResponse::lowpass);
 }
 
-double hzForNormalised (float u)
-{
-    return ChainResponse::lowestHz *
-           std::pow (ChainResponse::highestHz / ChainResponse::lowestHz, (double) u);
-}
-
 float normalisedForHz (double hz)
 {
     return (float) (std::log (hz / ChainResponse::lowestHz) /
@@ -106,17 +100,28 @@ void ResponseView::visibilityChanged()
     }
 }
 
-void ResponseView::Refresh()
+void ResponseView::Refresh (const ControlRanges& currentRanges)
 {
     if (processor.chainDisplay.Fetch (design))
         response.Compute (design);
 
     spectrum.Update (processor.spectrumTap, processor.GetValidatedSampleRate());
-    const auto newRanges = FindModulationRanges (processor);
     // The shaded bands and the ladder's note lie under everything in the plot.
-    const bool wholePlot = newRanges != ranges || showsLadderNote() != ladderNoteShown;
-    ranges = newRanges;
+    const bool wholePlot = currentRanges != ranges || showsLadderNote() != ladderNoteShown;
+    ranges = currentRanges;
+
+    // A view left open on a settled filter and silence has nothing to repaint.
+    const auto previousSum = sumPath, previousSpectrum = spectrumPath;
+    const auto previousParts = partPaths;
     rebuildCurves();
+    const bool handlesStill = handleArea (highpassSide) == paintedHandles[highpassSide] &&
+                              handleArea (lowpassSide) == paintedHandles[lowpassSide];
+    if (! wholePlot && handlesStill && sumPath == previousSum && spectrumPath == previousSpectrum &&
+        partPaths == previousParts)
+    {
+        lastRefreshRegion.clear();
+        return;
+    }
 
     // What moved is repainted where it was and where it is now: the labels and the frame
     // never move with the filter, and most of the plot stays as it was.
@@ -179,12 +184,6 @@ float ResponseView::XForFrequency (double hz) const
 {
     const auto plot = GetPlotArea();
     return plot.getX() + plot.getWidth() * normalisedForHz (hz);
-}
-
-double ResponseView::FrequencyForX (float x) const
-{
-    const auto plot = GetPlotArea();
-    return hzForNormalised ((x - plot.getX()) / plot.getWidth());
 }
 
 float ResponseView::YForGain (float db) const
@@ -271,7 +270,7 @@ void ResponseView::moveHandle (Side side, juce::Point<float> position)
     }
 
     processor.RequestRecalculation();
-    repaint();
+    repaint (GetRefreshArea());
 }
 
 void ResponseView::mouseDown (const juce::MouseEvent& e)
@@ -306,7 +305,7 @@ void ResponseView::mouseDoubleClick (const juce::MouseEvent& e)
         WriteInGesture (*parameter, parameter->GetDefaultVal());
 
     processor.RequestRecalculation();
-    repaint();
+    repaint (GetRefreshArea());
 }
 
 void ResponseView::paint (juce::Graphics& g)

@@ -36,9 +36,9 @@ public:
     explicit ResponseView (MainAudioProcessor& processorToShow);
     ~ResponseView() override;
 
-    // Called by the editor's timer while shown: takes the newest design, spectrum and knob
-    // positions and repaints.
-    void Refresh();
+    // Called by the editor's refresh while shown, with the modulation ranges of the knobs as
+    // they stand: takes the newest design and spectrum and repaints what moved.
+    void Refresh (const ControlRanges& currentRanges);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -55,12 +55,10 @@ public:
     // What the last refresh asked to be repainted.
     const juce::RectangleList<int>& GetLastRefreshRegion() const { return lastRefreshRegion; }
     float XForFrequency (double hz) const;
-    double FrequencyForX (float x) const;
     float YForGain (float db) const;
     juce::Point<float> GetHandlePosition (Side side) const;
 
     const ChainResponse& GetResponse() const { return response; }
-    const chain::Design& GetDesign() const { return design; }
     const SpectrumAnalyser& GetSpectrum() const { return spectrum; }
 
 private:

@@ -53,7 +53,7 @@ struct Design
     ButterworthDesign hpButterworth, lpButterworth;
     PeakDesign hpPeak, lpPeak;
     LadderDesign hpLadder, lpLadder;
-    // The glided and modulated cutoffs of the update, for the handles of a display.
+    // The glided and modulated cutoffs of the update, which the designs above were made for.
     double hpCutoffHz = 20.0, lpCutoffHz = 20000.0;
 };
 } // namespace chain

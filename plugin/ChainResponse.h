@@ -31,7 +31,6 @@ public:
     // Fills every curve in place; allocates nothing.
     void Compute (const chain::Design& design);
 
-    int GetNumPoints() const { return (int) frequencies.size(); }
     const std::vector<double>& GetFrequencies() const { return frequencies; }
     const std::vector<float>& GetSumDb() const { return sumDb; }
     const std::vector<float>& GetPartDb (Part part) const { return partDb[(size_t) part]; }

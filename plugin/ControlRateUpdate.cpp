@@ -87,8 +87,10 @@ void MainAudioProcessor::PreCalculate()
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->step = ramp->Distance() * inverseTau;
 
-    hpFreqRamp.target = std::clamp (hpFreq->GetNormalizedValue() + 0.5f * sums.hpFreq, 0.0f, 1.0f);
-    lpFreqRamp.target = std::clamp (lpFreq->GetNormalizedValue() + 0.5f * sums.lpFreq, 0.0f, 1.0f);
+    hpFreqRamp.target = std::clamp (
+        hpFreq->GetNormalizedValue() + ModulatedControls::frequencyDepth * sums.hpFreq, 0.0f, 1.0f);
+    lpFreqRamp.target = std::clamp (
+        lpFreq->GetNormalizedValue() + ModulatedControls::frequencyDepth * sums.lpFreq, 0.0f, 1.0f);
     hpResoRamp.target = std::clamp (hpReso->GetNormalizedValue() + sums.hpReso, 0.0f, 1.0f);
     lpResoRamp.target = std::clamp (lpReso->GetNormalizedValue() + sums.lpReso, 0.0f, 1.0f);
 

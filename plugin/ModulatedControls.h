@@ -18,6 +18,9 @@ public:
         numControls
     };
 
+    // A frequency moves by this share of its modulation sum, a resonance by all of it.
+    static constexpr float frequencyDepth = 0.5f;
+
     void SetWanted (bool shouldPublish) { wanted.store (shouldPublish, std::memory_order_relaxed); }
     bool IsWanted() const { return wanted.load (std::memory_order_relaxed); }
 

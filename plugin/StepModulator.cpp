@@ -47,17 +47,14 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
             weight *= 0.5;
         }
 
-        const auto dh = hp[j] - 0.5f;
-        const auto dl = lp[j] - 0.5f;
-
-        if (std::abs (dh) > deadZone || std::abs (dl) > deadZone)
+        if (IsRouted (hp[j]) || IsRouted (lp[j]))
         {
             result.active = true;
 
             if (result.gates[j])
             {
-                result.highpassSum += stepScale * dh * std::abs (dh);
-                result.lowpassSum += stepScale * dl * std::abs (dl);
+                result.highpassSum += StepOffset (hp[j]);
+                result.lowpassSum += StepOffset (lp[j]);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 // The Stepsweep: step j is a gate open during the first half of every period of 2^(j-1)
 // quarter notes, like the binary digits of the song position; the offsets of the open steps
@@ -13,6 +14,14 @@ struct StepModulator
     static constexpr float deadZone = 0.001f;
     static constexpr float stepScale = 20.0f;
     static constexpr float sumLimit = 2.0f;
+
+    // Whether a step's normalised setting routes it, and what it adds while open.
+    static bool IsRouted (float normalised) { return std::abs (normalised - 0.5f) > deadZone; }
+    static float StepOffset (float normalised)
+    {
+        const auto d = normalised - 0.5f;
+        return stepScale * d * std::abs (d);
+    }
 
     struct Result
     {

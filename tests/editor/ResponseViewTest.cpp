@@ -341,3 +341,21 @@ TEST_F (ResponseViewTest, RepaintingWhatEachRefreshMarksLeavesNoTrace)
         EXPECT_EQ (countDifferingPixels (window, whole), 0) << zoom << " %: pixels left from earlier frames";
     }
 }
+
+// Left open on a settled filter and silence, the view repaints nothing; the next sound does.
+TEST_F (ResponseViewTest, RepaintsNothingWhileNothingMoves)
+{
+    processor.editorSettings.SetResponseOpen (true);
+    auto& e = openEditor();
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        runAudio (8, [] (int) { return 0.0f; });
+        e.RefreshTick();
+        e.responseView.createComponentSnapshot (e.responseView.getLocalBounds()); // as a window paints
+    }
+    EXPECT_TRUE (e.responseView.GetLastRefreshRegion().isEmpty());
+
+    runAudio (8, [] (int i) { return (float) std::sin (0.05 * i); });
+    e.RefreshTick();
+    EXPECT_FALSE (e.responseView.GetLastRefreshRegion().isEmpty());
+}
