@@ -18,6 +18,7 @@ struct PresetFile
     std::shared_ptr<const juce::XmlElement> settings;
 
     bool IsReadable() const { return settings != nullptr; }
+    bool IsFactory() const { return file == juce::File(); }
 };
 
 // Far larger than any real preset (about 2 kB); anything bigger is refused unread.

@@ -1,6 +1,7 @@
 #include "PresetParameters.h"
 
 #include "AudioProcessorKestrin.h"
+#include "ChangeGesture.h"
 #include "NumberText.h"
 
 #include <cmath>
@@ -47,13 +48,8 @@ float PresetValueFor (const juce::XmlElement& settings, const juce::AudioProcess
 
 void ApplySettingsWithGestures (juce::AudioProcessor& processor, const juce::XmlElement& settings)
 {
-    forEachParameterWithID (processor,
-                            [&] (juce::AudioProcessorParameterWithID& parameter)
-                            {
-                                parameter.beginChangeGesture();
-                                parameter.setValueNotifyingHost (PresetValueFor (settings, parameter));
-                                parameter.endChangeGesture();
-                            });
+    forEachParameterWithID (processor, [&] (juce::AudioProcessorParameterWithID& parameter)
+                            { WriteInGesture (parameter, PresetValueFor (settings, parameter)); });
 
     if (auto* kestrinProcessor = dynamic_cast<juce::AudioProcessorKestrin*> (&processor))
         kestrinProcessor->RequestRecalculation();

@@ -12,7 +12,7 @@ constexpr auto unreadableSuffix = " (unreadable)";
 
 bool samePreset (const kestrin::PresetFile& preset, const PresetSelection& selection)
 {
-    return preset.name == selection.name && preset.file.getFullPathName().isEmpty() == selection.factory;
+    return preset.name == selection.name && preset.IsFactory() == selection.factory;
 }
 } // namespace
 
@@ -69,9 +69,7 @@ void PresetBar::adoptMatchingPreset()
     {
         if (kestrin::MatchesSettings (processor, *preset->settings))
         {
-            selection.name = preset->name;
-            selection.factory = preset->file.getFullPathName().isEmpty();
-            selection.settings = preset->settings;
+            selection.Select (preset->name, preset->IsFactory(), preset->settings);
             return;
         }
     }
@@ -125,11 +123,11 @@ void PresetBar::resized()
 
 void PresetBar::RefreshName()
 {
+    // No settings stand for the defaults, which an empty element gives every parameter.
+    static const juce::XmlElement defaults ("settings");
     const auto& selection = processor.presetSelection;
-    const auto settings = selection.settings != nullptr
-                              ? selection.settings
-                              : std::make_shared<const juce::XmlElement> ("settings");
-    const auto modified = ! kestrin::MatchesSettings (processor, *settings);
+    const auto modified = ! kestrin::MatchesSettings (
+        processor, selection.settings != nullptr ? *selection.settings : defaults);
     const auto text = selection.name + (modified ? modifiedMark : "");
 
     if (nameButton.getButtonText() != text)
@@ -144,9 +142,7 @@ void PresetBar::Load (const kestrin::PresetFile& preset)
     kestrin::ApplySettingsWithGestures (processor, *preset.settings);
 
     auto& selection = processor.presetSelection;
-    selection.name = preset.name;
-    selection.factory = preset.file.getFullPathName().isEmpty();
-    selection.settings = preset.settings;
+    selection.Select (preset.name, preset.IsFactory(), preset.settings);
     RefreshName();
 }
 
@@ -247,8 +243,6 @@ void PresetBar::saveNow (const juce::String& name)
         return;
 
     auto& selection = processor.presetSelection;
-    selection.name = store.UserPresetFile (name).getFileNameWithoutExtension();
-    selection.factory = false;
-    selection.settings = settings;
+    selection.Select (store.UserPresetFile (name).getFileNameWithoutExtension(), false, settings);
     RefreshName();
 }

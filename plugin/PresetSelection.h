@@ -14,4 +14,12 @@ struct PresetSelection
     bool factory = false;
     // The values the preset set; null for the defaults the plug-in starts with.
     std::shared_ptr<const juce::XmlElement> settings;
+
+    void Select (const juce::String& presetName, bool isFactory,
+                 std::shared_ptr<const juce::XmlElement> presetSettings)
+    {
+        name = presetName;
+        factory = isFactory;
+        settings = std::move (presetSettings);
+    }
 };
