@@ -2,7 +2,6 @@
 
 // The settings the benchmarks measure, as parameter identifiers and normalised values. A mode's
 // normalised value is its index over nine (the mode parameters have ten steps).
-#include <initializer_list>
 
 namespace kestrin::bench
 {

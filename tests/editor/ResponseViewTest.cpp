@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ImageDifference.h"
 
 #include <cmath>
 #include <vector>
@@ -64,17 +65,7 @@ struct HostLog : juce::AudioProcessorListener
 // Pixels that differ by more than rounding between two pictures of the same size.
 int countDifferingPixels (const juce::Image& a, const juce::Image& b)
 {
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto difference = std::abs (p.getRed() - q.getRed()) +
-                                    std::abs (p.getGreen() - q.getGreen()) +
-                                    std::abs (p.getBlue() - q.getBlue());
-            count += difference > 12 ? 1 : 0;
-        }
-    return count;
+    return kestrin::test::CountDifferingPixels (a, b, 12);
 }
 
 juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, int clicks = 1)

@@ -24,6 +24,23 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sample
     return instance;
 }
 
+// The plug-in's own <settings> inside JUCE's LV2 state, which the LV2 client keeps in base 64
+// under its "StateString" property; null when there is none.
+inline std::unique_ptr<juce::XmlElement> Lv2SavedSettings (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto encoded = state.toString()
+                             .fromFirstOccurrenceOf (":StateString> \"", false, false)
+                             .upToFirstOccurrenceOf ("\"", false, false);
+
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (encoded))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+
 // Renders numSamples of a signal through the plug-in in blocks, driving the play head.
 template <typename Signal>
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, host::ScriptedPlayHead* playHead,

@@ -64,23 +64,6 @@ bool loadVstPreset (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& 
     return loader.loaded;
 }
 
-// The <settings> of the chunk inside an LV2 state, which JUCE's LV2 client stores in base 64
-// under its "StateString" property.
-std::unique_ptr<juce::XmlElement> lv2SavedSettings (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    const auto encoded = state.toString()
-                             .fromFirstOccurrenceOf (":StateString> \"", false, false)
-                             .upToFirstOccurrenceOf ("\"", false, false);
-
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (encoded))
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-}
-
 TEST (Vst3Presets, LoadThroughTheHostWithTheParametersOfTheirXml)
 {
     const auto presets = xmlPresets();
@@ -153,7 +136,7 @@ TEST (Lv2Presets, RestoreTheParametersOfTheirXml)
 
         // JUCE's LV2 hosting leaves its parameter objects where they were after a state load,
         // so the plug-in's own saved state is what tells its parameters.
-        const auto saved = lv2SavedSettings (*plugin);
+        const auto saved = Lv2SavedSettings (*plugin);
         ASSERT_NE (saved, nullptr) << preset.name;
         for (int i = 0; i < preset.settings->getNumAttributes(); ++i)
             EXPECT_EQ (saved->getStringAttribute (preset.settings->getAttributeName (i)),

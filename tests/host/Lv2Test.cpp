@@ -37,7 +37,6 @@ juce::String lv2Prefix()
     return juce::String ("des:") + pluginUri + ":";
 }
 
-// Runs a program and returns what it printed, or fails the test.
 // The parameter a host addresses by the identifier of the parameter table, or a failure.
 juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
@@ -66,22 +65,6 @@ void apply (juce::AudioPluginInstance& plugin, const Setting* begin, const Setti
     for (auto* setting = begin; setting != end; ++setting)
         if (auto* p = parameter (plugin, setting->id))
             p->setValueNotifyingHost (setting->value);
-}
-
-// The plug-in's own chunk inside JUCE's LV2 state: a string property holding it in base64.
-std::unique_ptr<juce::XmlElement> savedSettings (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-    const auto text = state.toString();
-    const auto encoded = text.fromFirstOccurrenceOf (":StateString> \"", false, false)
-                             .upToFirstOccurrenceOf ("\"", false, false);
-
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (encoded))
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 
 // The mode parameters: their allocated steps (mode k sits at k / (steps - 1)), how many of
@@ -341,7 +324,7 @@ TEST (Lv2Hosting, StateRoundTrips)
 
     // The LV2 state holds the plug-in's own saved chunk, so it carries the same settings a
     // VST3 host's project would, and the restored plug-in saves them again.
-    const auto settings = savedSettings (*restored);
+    const auto settings = Lv2SavedSettings (*restored);
     ASSERT_NE (settings, nullptr);
     EXPECT_EQ (settings->getTagName(), "settings");
     for (const auto& setting : knownSetting)

@@ -1,6 +1,7 @@
 // User presets on disk: saved atomically, listed, loaded, replaced, and a folder of files that
 // are not presets at all.
 #include "plugin/PresetStore.h"
+#include "ProcessorFixture.h"
 #include "base/PresetParameters.h"
 #include "plugin/FactoryPresets.h"
 #include "plugin/PluginProcessor.h"
@@ -21,14 +22,6 @@ class UserPresets : public ::testing::Test
 protected:
     void TearDown() override { root.deleteRecursively(); }
 
-    static void set (MainAudioProcessor& processor, const juce::String& id, float value)
-    {
-        for (auto* parameter : processor.getParameters())
-            if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-                if (withID->getParameterID() == id)
-                    parameter->setValueNotifyingHost (value);
-    }
-
     const juce::File root = juce::File::createTempFile ("user-presets");
     const juce::File folder = root.getChildFile ("Kestrin/Tavrelo Filter/Presets");
 };
@@ -36,8 +29,8 @@ protected:
 TEST_F (UserPresets, SaveCreatesTheFolderAndListsLoadsAndReplaces)
 {
     MainAudioProcessor processor;
-    set (processor, "hp_freq", 0.25f);
-    set (processor, "lfo2_shape", 3.0f / 29.0f);
+    ProcessorFixture::set (processor, "hp_freq", 0.25f);
+    ProcessorFixture::set (processor, "lfo2_shape", 3.0f / 29.0f);
 
     PresetStore store (folder);
     EXPECT_TRUE (store.UserPresets().empty());
@@ -58,7 +51,7 @@ TEST_F (UserPresets, SaveCreatesTheFolderAndListsLoadsAndReplaces)
     ASSERT_EQ (browsable.size(), FactoryPresets().size() + 1);
     EXPECT_EQ (browsable.back()->name, "My Sweep");
 
-    set (processor, "hp_freq", 0.75f);
+    ProcessorFixture::set (processor, "hp_freq", 0.75f);
     ASSERT_TRUE (store.Save ("My Sweep", *CaptureSettings (processor)));
     ASSERT_EQ (store.UserPresets().size(), 1u);
     EXPECT_DOUBLE_EQ (store.UserPresets().front().settings->getDoubleAttribute ("hp_freq"), 0.75);

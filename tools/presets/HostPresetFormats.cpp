@@ -1,10 +1,11 @@
 #include "HostPresetFormats.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace kestrin::presets
 {
 namespace
 {
-constexpr juce::uint32 chunkMagic = 0x21324356;
 constexpr juce::int32 vstPresetVersion = 1;
 constexpr int classIdLength = 32;
 // Header: "VST3", version, class ID, offset of the chunk list.
@@ -28,13 +29,9 @@ juce::uint32 fourCharacterCode (const juce::String& code)
 
 juce::MemoryBlock StateChunk (const juce::XmlElement& settings)
 {
-    const auto text = settings.toString (juce::XmlElement::TextFormat().singleLine());
-    juce::MemoryOutputStream out;
-    out.writeInt ((int) chunkMagic);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (settings, chunk);
+    return chunk;
 }
 
 juce::MemoryBlock VstPresetFile (const juce::String& processorClassId,

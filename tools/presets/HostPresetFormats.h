@@ -4,9 +4,9 @@
 
 namespace kestrin::presets
 {
-// The plug-in's state chunk for a preset, as AudioProcessor::copyXmlToBinary lays it out: the
-// magic 0x21324356, the text length, the one-line <settings .../> document and a zero byte.
-// Only the preset's own attributes go in, so the chunk carries no user, host, date or rate.
+// The plug-in's state chunk for a preset, as the processor's own state is written
+// (AudioProcessor::copyXmlToBinary). Only the preset's own attributes go in, so the chunk
+// carries no user, host, date or rate.
 juce::MemoryBlock StateChunk (const juce::XmlElement& settings);
 
 // A VST3 preset file: the "VST3" header with the processor's class ID, one "Comp" chunk with
