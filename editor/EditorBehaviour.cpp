@@ -9,9 +9,6 @@
 
 namespace
 {
-// Any distance at or below this means Link has not captured one since it was switched on.
-constexpr float linkNotCapturedBelow = -90.0f;
-constexpr float linkReleased = -100.0f;
 constexpr float stepCentre = 0.5f;
 
 // rand() yields 0 .. 2^31 - 1 here; scaling by 2^-31 gives 0 .. <1.
@@ -62,18 +59,15 @@ void MainAudioProcessorEditor::coupleLinkedFrequency (const ParameterSlider& mov
         return;
 
     const juce::ScopedValueSetter<bool> guard (linkUpdating, true);
-    auto offset = audioProcessor.linkOffset.load (std::memory_order_relaxed);
 
     // Captured after the move, so the first move after linking keeps the distance the
     // knobs had at that moment instead of making the partner jump.
-    if (offset <= linkNotCapturedBelow)
-    {
-        offset = (float) (lowpassFrequencyKnob.getValue() - highpassFrequencyKnob.getValue());
-        audioProcessor.linkOffset.store (offset, std::memory_order_relaxed);
-    }
+    const auto distance =
+        linkdistance::CaptureIfUnset (audioProcessor.linkOffset, (float) (lowpassFrequencyKnob.getValue() -
+                                                                          highpassFrequencyKnob.getValue()));
 
     auto& partner = highpassMoved ? *audioProcessor.lpFreq : *audioProcessor.hpFreq;
-    const auto partnerValue = toHostRange (highpassMoved ? value + offset : value - offset);
+    const auto partnerValue = linkdistance::PartnerValue (distance, highpassMoved, value);
 
     // The partner's gesture opens and closes with the moved knob's.
     if (movedKnob.IsInGesture())
@@ -102,7 +96,7 @@ void MainAudioProcessorEditor::buttonClicked (juce::Button* button)
 
         // The next linking captures a fresh distance.
         if (! state)
-            audioProcessor.linkOffset.store (linkReleased, std::memory_order_relaxed);
+            audioProcessor.linkOffset.store (linkdistance::released, std::memory_order_relaxed);
     }
     else if (button == &randomizeButton)
     {

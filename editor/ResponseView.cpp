@@ -17,7 +17,6 @@ constexpr float cornerSize = 6.0f;
 // Room for the gain labels on the left and the frequency labels below.
 constexpr float leftGutter = 28.0f, rightGutter = 8.0f, topGutter = 10.0f, bottomGutter = 18.0f;
 constexpr float labelFontHeight = 11.0f;
-constexpr float linkNotCapturedBelow = -90.0f;
 constexpr float bandAlpha = 0.16f;
 
 const juce::Colour gridLineColour{ 0xff4a4a4a };
@@ -239,10 +238,8 @@ void ResponseView::beginGestures (Side side)
 
     // Link keeps the distance the frequencies have when it first acts, as with the knobs; a
     // drag takes it as the handle is grabbed, before anything moved.
-    if (processor.linkOffset.load (std::memory_order_relaxed) <= linkNotCapturedBelow)
-        processor.linkOffset.store (processor.lpFreq->GetNormalizedValue() -
-                                        processor.hpFreq->GetNormalizedValue(),
-                                    std::memory_order_relaxed);
+    linkdistance::CaptureIfUnset (processor.linkOffset, processor.lpFreq->GetNormalizedValue() -
+                                                            processor.hpFreq->GetNormalizedValue());
 }
 
 void ResponseView::endGestures()
@@ -264,9 +261,8 @@ void ResponseView::moveHandle (Side side, juce::Point<float> position)
 
     if (partnerGesture.IsOpen())
     {
-        const auto offset = processor.linkOffset.load (std::memory_order_relaxed);
-        const auto partner = side == highpassSide ? frequency + offset : frequency - offset;
-        partnerGesture.Write (juce::jlimit (0.0f, 1.0f, partner));
+        partnerGesture.Write (linkdistance::PartnerValue (
+            processor.linkOffset.load (std::memory_order_relaxed), side == highpassSide, frequency));
     }
 
     processor.RequestRecalculation();

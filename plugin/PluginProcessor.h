@@ -12,6 +12,7 @@
 #include "plugin/LastValueCache.h"
 #include "plugin/Lfo.h"
 #include "plugin/LfoDisplay.h"
+#include "plugin/LinkDistance.h"
 #include "plugin/ModulatedControls.h"
 #include "plugin/PresetSelection.h"
 #include "plugin/ResonancePeakFilter.h"
@@ -100,8 +101,8 @@ public:
     // Shared with the editor: written by the audio thread, read by the editor's timer.
     std::array<std::atomic<bool>, numSteps> stepGates{};
     std::array<LfoDisplay, numLfos> lfoDisplays;
-    // The captured distance lp_freq - hp_freq of the editor's Link; <= -90 means not captured.
-    std::atomic<float> linkOffset{ -100.0f };
+    // The captured distance lp_freq - hp_freq of the editor's Link (see LinkDistance.h).
+    std::atomic<float> linkOffset{ linkdistance::released };
     // The preset the editor last loaded or saved; message thread only.
     PresetSelection presetSelection;
     // Filled by the audio thread only while the editor's response view asks for them.
