@@ -2,20 +2,13 @@
 
 #include <cmath>
 
-void CurveRepaintRegion::Span::Include (juce::Rectangle<float> more)
-{
-    area = empty ? more : area.getUnion (more);
-    empty = false;
-}
-
 void CurveRepaintRegion::BeginFrame (juce::Rectangle<float> plot, juce::Rectangle<float> reach)
 {
     reachable = reach;
     if (plot != bounds)
     {
         bounds = plot;
-        for (auto& span : last)
-            span = { plot, false };
+        last.fill (plot);
     }
 
     current = {};
@@ -53,7 +46,8 @@ void CurveRepaintRegion::addSegment (juce::Point<float> from, juce::Point<float>
         const auto left = strip == 0 ? box.getX() : std::max (box.getX(), stripLeft);
         const auto right =
             strip == numStrips - 1 ? box.getRight() : std::min (box.getRight(), stripLeft + stripWidth);
-        current[(size_t) strip].Include (box.withLeft (left).withRight (std::max (left, right)));
+        auto& span = current[(size_t) strip];
+        span = span.getUnion (box.withLeft (left).withRight (std::max (left, right)));
     }
 }
 
@@ -89,11 +83,9 @@ juce::RectangleList<int> CurveRepaintRegion::EndFrame()
 
     for (size_t strip = 0; strip < (size_t) numStrips; ++strip)
     {
-        auto span = current[strip];
-        if (! last[strip].empty)
-            span.Include (last[strip].area);
-        if (! span.empty)
-            region.add (span.area.getIntersection (reachable).getSmallestIntegerContainer());
+        const auto span = current[strip].getUnion (last[strip]);
+        if (! span.isEmpty())
+            region.add (span.getIntersection (reachable).getSmallestIntegerContainer());
     }
 
     last = current;

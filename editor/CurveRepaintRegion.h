@@ -24,16 +24,9 @@ public:
     juce::RectangleList<int> EndFrame();
 
 private:
-    // The extent of what a strip holds; the outer strips also take what lies beyond the
-    // plot's sides.
-    struct Span
-    {
-        juce::Rectangle<float> area;
-        bool empty = true;
-
-        void Include (juce::Rectangle<float> more);
-    };
-    using Spans = std::array<Span, numStrips>;
+    // The extent of what each strip holds (empty for nothing); the outer strips also take what
+    // lies beyond the plot's sides.
+    using Spans = std::array<juce::Rectangle<float>, numStrips>;
 
     void addSegment (juce::Point<float> from, juce::Point<float> to, float margin);
     int stripAt (float x) const;
