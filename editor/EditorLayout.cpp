@@ -103,8 +103,7 @@ void MainAudioProcessorEditor::resized()
 {
     // The layout is fixed; the window only switches between its two widths, which only the
     // preset bar follows. Children are laid out in unzoomed pixels.
-    const auto unzoomedWidth = juce::roundToInt ((float) getWidth() * 100.0f / (float) zoomPercent);
-    presetBar.setBounds (presetBarInset, presetBarTop, unzoomedWidth - 2 * presetBarInset, presetBarHeight);
+    presetBar.setBounds (presetBarInset, presetBarTop, unzoomedWidth() - 2 * presetBarInset, presetBarHeight);
 }
 
 void MainAudioProcessorEditor::placeKnob (juce::Component& parent, ParameterSlider& knob,
@@ -215,9 +214,8 @@ void MainAudioProcessorEditor::ResizeMainWindow()
     audioProcessor.editorSettings.SetResponseOpen (responseVisible);
 
     applyZoom();
-    const auto width = (lfoVisible || sequencerVisible || responseVisible) ? wideWidth : narrowWidth;
-    const auto scale = (double) zoomPercent / 100.0;
-    setSize ((int) std::lround (width * scale), (int) std::lround (windowHeight * scale));
+    const auto scale = (double) zoomScale();
+    setSize ((int) std::lround (unzoomedWidth() * scale), (int) std::lround (windowHeight * scale));
 }
 
 void MainAudioProcessorEditor::setLfoVisibility (bool show)

@@ -26,9 +26,8 @@ enum LampBits
 
 void MainAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    const auto scale = (float) zoomPercent / 100.0f;
-    g.addTransform (juce::AffineTransform::scale (scale));
-    const int width = juce::roundToInt ((float) getWidth() / scale);
+    g.addTransform (juce::AffineTransform::scale (zoomScale()));
+    const int width = unzoomedWidth();
 
     g.fillAll (palette::windowBackground);
     g.setColour (palette::titleBar);
@@ -47,7 +46,7 @@ void MainAudioProcessorEditor::paint (juce::Graphics& g)
 
 void MainAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    g.addTransform (juce::AffineTransform::scale ((float) zoomPercent / 100.0f));
+    g.addTransform (juce::AffineTransform::scale (zoomScale()));
     const int lamps = litLamps();
 
     if ((lamps & highpassLamp) != 0)

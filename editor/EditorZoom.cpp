@@ -12,10 +12,19 @@ void MainAudioProcessorEditor::SetZoomPercent (int percent)
     repaint();
 }
 
+float MainAudioProcessorEditor::zoomScale() const
+{
+    return (float) zoomPercent / 100.0f;
+}
+
+int MainAudioProcessorEditor::unzoomedWidth() const
+{
+    return (lfoVisible || sequencerVisible || responseVisible) ? wideWidth : narrowWidth;
+}
+
 void MainAudioProcessorEditor::applyZoom()
 {
-    const auto scale = (float) zoomPercent / 100.0f;
-    const auto transform = juce::AffineTransform::scale (scale);
+    const auto transform = juce::AffineTransform::scale (zoomScale());
 
     for (auto* child : getChildren())
         child->setTransform (transform);
@@ -24,7 +33,7 @@ void MainAudioProcessorEditor::applyZoom()
 juce::Rectangle<int> MainAudioProcessorEditor::scaled (juce::Rectangle<int> area) const
 {
     return area.toFloat()
-        .transformedBy (juce::AffineTransform::scale ((float) zoomPercent / 100.0f))
+        .transformedBy (juce::AffineTransform::scale (zoomScale()))
         .getSmallestIntegerContainer();
 }
 

@@ -147,6 +147,9 @@ private:
     void updateKnobMarkers (const ControlRanges& ranges);
     void applyZoom();
     juce::Rectangle<int> scaled (juce::Rectangle<int> area) const;
+    float zoomScale() const;
+    // The window's width before the zoom: narrow, or wide while a side panel shows.
+    int unzoomedWidth() const;
 
     int zoomPercent = 100;
 
