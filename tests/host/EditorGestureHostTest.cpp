@@ -162,11 +162,10 @@ public:
         {
             Pump();
 
-            if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+            if (const auto native = window != nullptr ? window->NativeWindow() : 0; native != 0)
             {
                 const auto at = window->getLocalPoint (editor.get(), panelBackground);
-                const auto pixel = GrabWindowArea (
-                    (unsigned long) (juce::pointer_sized_int) peer->getNativeHandle(), at.x, at.y, 1, 1);
+                const auto pixel = GrabWindowArea (native, at.x, at.y, 1, 1);
 
                 if (! pixel.argb.empty() && (pixel.argb[0] & 0xffffffu) != 0)
                     return true;

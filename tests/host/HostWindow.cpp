@@ -54,19 +54,34 @@ juce::Image Grab (HostWindow& window, juce::Component& content)
     return image;
 }
 
+bool WaitForWindow (HostWindow& window, juce::Component& content,
+                    const std::function<bool (const juce::Image&)>& isWanted, juce::Image& shown)
+{
+    for (int waited = 0; waited < paintTimeoutMs; waited += pumpSliceMs)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
+        shown = Grab (window, content);
+
+        if (isWanted (shown))
+            return true;
+    }
+
+    return false;
+}
+
 double WaitForPicture (HostWindow& window, juce::Component& content, const juce::Image& reference,
                        juce::Image& shown)
 {
     auto difference = -1.0;
-
-    for (int waited = 0; waited < paintTimeoutMs && (difference < 0.0 || difference >= pictureTolerance);
-         waited += pumpSliceMs)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
-        shown = Grab (window, content);
-        difference = shown.getBounds() == reference.getBounds() ? MeanDifference (shown, reference) : -1.0;
-    }
-
+    WaitForWindow (
+        window, content,
+        [&] (const juce::Image& picture)
+        {
+            difference =
+                picture.getBounds() == reference.getBounds() ? MeanDifference (picture, reference) : -1.0;
+            return difference >= 0.0 && difference < pictureTolerance;
+        },
+        shown);
     return difference;
 }
 } // namespace kestrin::test

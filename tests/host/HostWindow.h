@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace kestrin::test
 {
 // The same bound as the editor's snapshot tests: font rendering may differ a little between
@@ -25,6 +27,11 @@ public:
 // What the X server shows of the content's area in the window, with the plug-in's child
 // window in it; invalid when the window is not on screen.
 juce::Image Grab (HostWindow& window, juce::Component& content);
+
+// Pumps the host's message loop until the picture the window shows is what is wanted or the
+// time runs out; says which, with the last picture read in `shown`.
+bool WaitForWindow (HostWindow& window, juce::Component& content,
+                    const std::function<bool (const juce::Image&)>& isWanted, juce::Image& shown);
 
 // Pumps the host's message loop until the window shows the reference or the time runs out.
 // Returns the last mean difference, or a negative number when the last picture read was not

@@ -31,6 +31,30 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2()
     return instance;
 }
 
+// The largest difference between two renders of a channel count, from a sample on, and the
+// sample where it lies.
+struct Difference
+{
+    float largest = 0.0f;
+    int where = -1;
+};
+
+Difference largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                              int channels = 2, int from = 0)
+{
+    Difference difference;
+    for (int c = 0; c < channels; ++c)
+    {
+        for (int i = from; i < std::min (a.getNumSamples(), b.getNumSamples()); ++i)
+        {
+            const auto d = std::abs (a.getSample (c, i) - b.getSample (c, i));
+            if (d > difference.largest)
+                difference = { d, i };
+        }
+    }
+    return difference;
+}
+
 // How JUCE's LV2 hosting names a parameter: "des:", the plug-in's URI and the identifier.
 juce::String lv2Prefix()
 {
@@ -298,12 +322,7 @@ TEST (Lv2Hosting, FiltersAsTheVst3Does)
     EXPECT_LT (fromVst3.getRMSLevel (0, (int) rate, (int) rate), 0.15f);
     EXPECT_GT (fromVst3.getRMSLevel (0, (int) rate, (int) rate), 0.01f);
 
-    float largest = 0.0f;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < length; ++i)
-            largest = std::max (largest, std::abs (fromLv2.getSample (c, i) - fromVst3.getSample (c, i)));
-
-    EXPECT_LT (largest, 1.0e-5f);
+    EXPECT_LT (largestDifference (fromLv2, fromVst3).largest, 1.0e-5f);
 }
 
 TEST (Lv2Hosting, StateRoundTrips)
@@ -341,11 +360,7 @@ TEST (Lv2Hosting, StateRoundTrips)
         ASSERT_NE (p, nullptr);
         EXPECT_NEAR (p->getValue(), setting.value, 1.0e-4f) << setting.id;
     }
-    float largest = 0.0f;
-    for (int i = (int) rate; i < length; ++i)
-        largest = std::max (largest, std::abs (again.getSample (0, i) - original.getSample (0, i)));
-
-    EXPECT_LT (largest, 1.0e-5f);
+    EXPECT_LT (largestDifference (again, original, 1, (int) rate).largest, 1.0e-5f);
 }
 
 namespace
@@ -525,22 +540,8 @@ TEST_P (Lv2Transport, TempoLockAndStepsweepFollowASparselyReportedTransport)
     const auto second = fromVst3.getRMSLevel (0, 3 * halfBeat, halfBeat);
     EXPECT_GT (std::abs (juce::Decibels::gainToDecibels (first / second)), 1.0f) << first << " " << second;
 
-    float largest = 0.0f;
-    int where = -1;
-    for (int c = 0; c < 2; ++c)
-    {
-        for (int i = 0; i < fromVst3.getNumSamples(); ++i)
-        {
-            const auto difference = std::abs (fromLv2.getSample (c, i) - fromVst3.getSample (c, i));
-            if (difference > largest)
-            {
-                largest = difference;
-                where = i;
-            }
-        }
-    }
-
-    EXPECT_LT (largest, 1.0e-5f) << "largest difference at sample " << where;
+    const auto difference = largestDifference (fromLv2, fromVst3);
+    EXPECT_LT (difference.largest, 1.0e-5f) << "largest difference at sample " << difference.where;
 }
 
 INSTANTIATE_TEST_SUITE_P (Scripts, Lv2Transport, ::testing::ValuesIn (transportScripts),

@@ -34,16 +34,12 @@ bool waitForMessageThreads (int wanted)
 // Pumps the host's message loop until the window shows something other than `before`.
 bool waitForChange (HostWindow& window, juce::Component& area, const juce::Image& before)
 {
-    for (int waited = 0; waited < settleTimeoutMs; waited += pumpSliceMs)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (pumpSliceMs);
-        const auto now = Grab (window, area);
-
-        if (now.getBounds() == before.getBounds() && MeanDifference (now, before) > 0.0)
-            return true;
-    }
-
-    return false;
+    juce::Image now;
+    return WaitForWindow (
+        window, area,
+        [&] (const juce::Image& picture)
+        { return picture.getBounds() == before.getBounds() && MeanDifference (picture, before) > 0.0; },
+        now);
 }
 
 juce::Image narrowReference()
