@@ -37,6 +37,16 @@ protected:
             editor->buttonClicked (&button);
     }
 
+    // A mouse event on a component as JUCE delivers it to the component's handlers.
+    static juce::MouseEvent mouseEventOn (juce::Component& target, juce::Point<float> position,
+                                          juce::ModifierKeys buttons, int clicks = 1)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        return { source,  position, buttons, 0.0f,     0.0f, 0.0f,   0.0f, 0.0f,
+                 &target, &target,  now,     position, now,  clicks, false };
+    }
+
     void TearDown() override { editor.reset(); }
 
     MainAudioProcessor processor;

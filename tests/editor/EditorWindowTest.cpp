@@ -17,6 +17,12 @@ protected:
         openEditor().addToDesktop (juce::ComponentPeer::windowHasDropShadow);
         editor->setVisible (true);
     }
+
+    // A right-click as the editor hears it: directly, or as listener of its panels' clicks.
+    static juce::MouseEvent rightClickOn (juce::Component& target)
+    {
+        return mouseEventOn (target, { 20.0f, 20.0f }, juce::ModifierKeys::rightButtonModifier);
+    }
 };
 
 TEST_F (EditorWindow, AFocusedOffsetFieldIsNotOverwrittenUntilReturn)
@@ -34,19 +40,6 @@ TEST_F (EditorWindow, AFocusedOffsetFieldIsNotOverwrittenUntilReturn)
     EXPECT_FALSE (editor->offsetEditor.hasKeyboardFocus (false));
     editor->RefreshTick();
     EXPECT_EQ (editor->offsetEditor.getText(), "+12");
-}
-
-// A right-click as the editor hears it: directly, or as listener of its panels' clicks.
-juce::MouseEvent rightClickOn (juce::Component& target)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::Point<float> where (20.0f, 20.0f);
-    const auto now = juce::Time::getCurrentTime();
-    return { source,  where, juce::ModifierKeys::rightButtonModifier,
-             0.0f,    0.0f,  0.0f,
-             0.0f,    0.0f,  &target,
-             &target, now,   where,
-             now,     1,     false };
 }
 
 TEST_F (EditorWindow, ARightClickOnABackgroundOffersTheZoom)

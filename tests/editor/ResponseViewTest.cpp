@@ -68,26 +68,6 @@ int countDifferingPixels (const juce::Image& a, const juce::Image& b)
     return kestrin::test::CountDifferingPixels (a, b, 12);
 }
 
-juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, int clicks = 1)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return { source,
-             position,
-             juce::ModifierKeys::leftButtonModifier,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &target,
-             &target,
-             juce::Time::getCurrentTime(),
-             position,
-             juce::Time::getCurrentTime(),
-             clicks,
-             false };
-}
-
 class ResponseViewTest : public EditorFixture
 {
 protected:
@@ -108,6 +88,11 @@ protected:
             buffer.copyFrom (1, 0, buffer, 0, 0, blockSize);
             processor.processBlock (buffer, midi);
         }
+    }
+
+    static juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> position, int clicks = 1)
+    {
+        return mouseEventOn (target, position, juce::ModifierKeys::leftButtonModifier, clicks);
     }
 
     void drag (ResponseView& view, juce::Point<float> from, juce::Point<float> to)
