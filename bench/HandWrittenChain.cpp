@@ -9,29 +9,9 @@ constexpr double pi = 3.14159265358979323846;
 }
 
 HandWrittenChain::HandWrittenChain (double fs, double highpassHz, double lowpassHz, double resonance)
-    : amount (resonance)
+    : design (fs, highpassHz, lowpassHz)
+    , amount (resonance)
 {
-    for (int filter = 0; filter < 2; ++filter)
-    {
-        const auto highpass = filter == 0;
-        const auto g = std::tan (pi * (highpass ? highpassHz : lowpassHz) / fs);
-
-        for (int i = 0; i < 4; ++i)
-        {
-            auto& section = sections[(size_t) (filter * 4 + i)];
-            section.k = 2.0 * std::sin (pi * (2.0 * i + 1.0) / 16.0);
-            section.a1 = 1.0 / (1.0 + g * (g + section.k));
-            section.a2 = g * section.a1;
-            section.a3 = g * section.a2;
-        }
-
-        const auto w = 2.0 * pi * (highpass ? highpassHz : 0.9 * lowpassHz) / fs;
-        const auto alpha =
-            std::sin (w) * std::sinh (std::min (0.34657359027997 * 0.5 * w / std::sin (w), 0.99));
-        const auto A = std::sqrt (10.0);
-        peaks[(size_t) filter] = { 1 + alpha * A, -2 * std::cos (w), 1 - alpha * A,
-                                   1 + alpha / A, -2 * std::cos (w), 1 - alpha / A };
-    }
 }
 
 double HandWrittenChain::processChannel (double x, ChannelState& s) const
@@ -40,7 +20,7 @@ double HandWrittenChain::processChannel (double x, ChannelState& s) const
     {
         for (auto i = first; i < first + 4; ++i)
         {
-            const auto& c = sections[i];
+            const auto& c = design.sections[i];
             const auto v3 = x - s.ic2[i];
             const auto v1 = c.a1 * s.ic1[i] + c.a2 * v3;
             const auto v2 = s.ic2[i] + c.a2 * s.ic1[i] + c.a3 * v3;
@@ -52,7 +32,7 @@ double HandWrittenChain::processChannel (double x, ChannelState& s) const
 
     const auto runPeak = [&] (size_t p)
     {
-        const auto& c = peaks[p];
+        const auto& c = design.peaks[p];
         const auto y = (c.b0 * x + c.b1 * s.x1[p] + c.b2 * s.x2[p] - c.a1 * s.y1[p] - c.a2 * s.y2[p]) / c.a0;
         s.x2[p] = s.x1[p];
         s.x1[p] = x;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StaticChainDesign.h"
+
 #include <array>
 
 // The static chain's arithmetic written out by hand with fixed coefficients, one channel at
@@ -14,16 +16,6 @@ public:
     void Process (float* left, float* right, int numSamples);
 
 private:
-    struct Section
-    {
-        double a1 = 0, a2 = 0, a3 = 0, k = 0;
-    };
-
-    struct Peak
-    {
-        double b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
-    };
-
     struct ChannelState
     {
         std::array<double, 8> ic1{}, ic2{};
@@ -32,8 +24,7 @@ private:
 
     double processChannel (double x, ChannelState& state) const;
 
-    std::array<Section, 8> sections; // 0..3 highpass, 4..7 lowpass
-    std::array<Peak, 2> peaks;
+    StaticChainDesign design;
     double amount;
     ChannelState leftState, rightState;
 };

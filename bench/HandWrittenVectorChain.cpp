@@ -1,5 +1,7 @@
 #include "HandWrittenVectorChain.h"
 
+#include "StaticChainDesign.h"
+
 #include <sleef.h>
 
 #include <algorithm>
@@ -14,27 +16,18 @@ HandWrittenVectorChain::HandWrittenVectorChain (double fs, double highpassHz, do
                                                 double resonance)
     : amount (_mm_set1_pd (resonance))
 {
-    for (int filter = 0; filter < 2; ++filter)
+    // The peaks' divisions folded into normalised coefficients, as the plug-in does.
+    const StaticChainDesign design (fs, highpassHz, lowpassHz);
+    for (size_t i = 0; i < sections.size(); ++i)
     {
-        const auto highpass = filter == 0;
-        const auto g = std::tan (pi * (highpass ? highpassHz : lowpassHz) / fs);
-
-        for (int i = 0; i < 4; ++i)
-        {
-            const auto k = 2.0 * std::sin (pi * (2.0 * i + 1.0) / 16.0);
-            const auto a1 = 1.0 / (1.0 + g * (g + k));
-            sections[(size_t) (filter * 4 + i)] = { _mm_set1_pd (a1), _mm_set1_pd (g * a1),
-                                                    _mm_set1_pd (g * g * a1), _mm_set1_pd (k) };
-        }
-
-        const auto w = 2.0 * pi * (highpass ? highpassHz : 0.9 * lowpassHz) / fs;
-        const auto alpha =
-            std::sin (w) * std::sinh (std::min (0.34657359027997 * 0.5 * w / std::sin (w), 0.99));
-        const auto A = std::sqrt (10.0);
-        const auto a0 = 1 + alpha / A;
-        peaks[(size_t) filter] = { _mm_set1_pd ((1 + alpha * A) / a0), _mm_set1_pd (-2 * std::cos (w) / a0),
-                                   _mm_set1_pd ((1 - alpha * A) / a0), _mm_set1_pd (-2 * std::cos (w) / a0),
-                                   _mm_set1_pd ((1 - alpha / A) / a0) };
+        const auto& c = design.sections[i];
+        sections[i] = { _mm_set1_pd (c.a1), _mm_set1_pd (c.a2), _mm_set1_pd (c.a3), _mm_set1_pd (c.k) };
+    }
+    for (size_t p = 0; p < peaks.size(); ++p)
+    {
+        const auto& c = design.peaks[p];
+        peaks[p] = { _mm_set1_pd (c.b0 / c.a0), _mm_set1_pd (c.b1 / c.a0), _mm_set1_pd (c.b2 / c.a0),
+                     _mm_set1_pd (c.a1 / c.a0), _mm_set1_pd (c.a2 / c.a0) };
     }
 
     for (auto* states : { ic1, ic2 })
