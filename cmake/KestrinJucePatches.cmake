@@ -10,7 +10,25 @@ set(KESTRIN_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
 
 find_program(KESTRIN_PATCH_PROGRAM patch REQUIRED)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTRIN_JUCE_PATCHES})
-file(REMOVE_RECURSE "${KESTRIN_PATCHED_MODULES_DIR}")
+
+# The copies are made again only when the JUCE or a patch changed: rewriting them on every
+# configure would give their files new times and recompile the patched modules each time.
+set(KESTRIN_PATCH_STAMP_TEXT "${JUCE_MODULES_DIR};${JUCE_VERSION}")
+foreach(patch_file IN LISTS KESTRIN_JUCE_PATCHES)
+    file(SHA256 "${patch_file}" patch_hash)
+    string(APPEND KESTRIN_PATCH_STAMP_TEXT ";${patch_hash}")
+endforeach()
+set(KESTRIN_PATCH_STAMP "${KESTRIN_PATCHED_MODULES_DIR}/patches.stamp")
+set(KESTRIN_PREVIOUS_PATCH_STAMP "")
+if(EXISTS "${KESTRIN_PATCH_STAMP}")
+    file(READ "${KESTRIN_PATCH_STAMP}" KESTRIN_PREVIOUS_PATCH_STAMP)
+endif()
+if(KESTRIN_PREVIOUS_PATCH_STAMP STREQUAL KESTRIN_PATCH_STAMP_TEXT)
+    set(KESTRIN_PATCHES_APPLIED TRUE)
+else()
+    set(KESTRIN_PATCHES_APPLIED FALSE)
+    file(REMOVE_RECURSE "${KESTRIN_PATCHED_MODULES_DIR}")
+endif()
 
 # The format wrappers of juce_audio_plugin_client are interface libraries of their own.
 set(KESTRIN_PLUGIN_WRAPPER_TARGETS
@@ -32,6 +50,7 @@ function(_kestrin_use_module_copy module)
     set_property(TARGET ${module} PROPERTY INTERFACE_JUCE_MODULE_PATH "${KESTRIN_PATCHED_MODULES_DIR}")
 endfunction()
 
+set(KESTRIN_COPIED_MODULES "")
 foreach(patch_file IN LISTS KESTRIN_JUCE_PATCHES)
     file(STRINGS "${patch_file}" patched_files REGEX "^\\+\\+\\+ b/")
 
@@ -39,9 +58,16 @@ foreach(patch_file IN LISTS KESTRIN_JUCE_PATCHES)
         string(REGEX REPLACE "^\\+\\+\\+ b/([^\t]+).*$" "\\1" relative "${line}")
         string(REGEX REPLACE "/.*$" "" module "${relative}")
 
-        if(NOT EXISTS "${KESTRIN_PATCHED_MODULES_DIR}/${module}")
-            file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${KESTRIN_PATCHED_MODULES_DIR}")
+        if(NOT module IN_LIST KESTRIN_COPIED_MODULES)
+            list(APPEND KESTRIN_COPIED_MODULES ${module})
             _kestrin_use_module_copy(${module})
+            if(NOT KESTRIN_PATCHES_APPLIED)
+                file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${KESTRIN_PATCHED_MODULES_DIR}")
+            endif()
+        endif()
+
+        if(KESTRIN_PATCHES_APPLIED)
+            continue()
         endif()
 
         # JUCE's sources have CRLF line endings and the patches LF: the files a patch changes
@@ -53,6 +79,10 @@ foreach(patch_file IN LISTS KESTRIN_JUCE_PATCHES)
             file(WRITE "${file}" "${content}")
         endif()
     endforeach()
+
+    if(KESTRIN_PATCHES_APPLIED)
+        continue()
+    endif()
 
     execute_process(
         COMMAND "${KESTRIN_PATCH_PROGRAM}" -p1 --forward --batch --no-backup-if-mismatch
@@ -68,6 +98,10 @@ foreach(patch_file IN LISTS KESTRIN_JUCE_PATCHES)
             "this JUCE, or drop it if this JUCE no longer needs it (see its header).\n${patch_output}")
     endif()
 endforeach()
+
+if(NOT KESTRIN_PATCHES_APPLIED)
+    file(WRITE "${KESTRIN_PATCH_STAMP}" "${KESTRIN_PATCH_STAMP_TEXT}")
+endif()
 
 # Puts the copies ahead of the system's modules on the include path of each of the plug-in's
 # targets, for the sources that include a patched module's files by their module path.
