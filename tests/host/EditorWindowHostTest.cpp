@@ -3,6 +3,7 @@
 // read back from that server, where the plug-in's own child window puts them.
 #include "HostEnvironment.h"
 #include "HostWindow.h"
+#include "Vst3HostState.h"
 
 #include <ostream>
 #include <utility>
@@ -72,10 +73,7 @@ void loadStateWith (juce::AudioPluginInstance& plugin,
     juce::MemoryBlock componentState;
     juce::AudioProcessor::copyXmlToBinary (settings, componentState);
 
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (hostState, chunk);
+    const auto chunk = kestrin::host::WrapForVst3Host (componentState);
     plugin.setStateInformation (chunk.getData(), (int) chunk.getSize());
 }
 

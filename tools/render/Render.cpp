@@ -4,6 +4,7 @@
 #include "PluginHost.h"
 #include "RenderError.h"
 #include "StateFile.h"
+#include "Vst3HostState.h"
 #include "plugin/FactoryPresets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -158,7 +159,7 @@ juce::StringArray savedIdentifiers (juce::AudioPluginInstance& plugin)
     plugin.getStateInformation (state);
 
     juce::StringArray identifiers;
-    if (const auto settings = SettingsInVst3HostState (state))
+    if (const auto settings = host::SettingsInVst3HostState (state))
         for (int i = 0; i < settings->getNumAttributes(); ++i)
             identifiers.add (settings->getAttributeName (i));
 
@@ -185,7 +186,7 @@ struct ConfiguredPlugin
         {
             if (setting.has_value())
             {
-                const auto wrapped = WrapForVst3Host (*setting);
+                const auto wrapped = host::WrapForVst3Host (*setting);
                 plugin->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
             }
         }

@@ -9,8 +9,6 @@ namespace kestrin::render
 namespace
 {
 constexpr auto settingsTag = "settings";
-constexpr auto hostStateTag = "VST3PluginState";
-constexpr auto componentTag = "IComponent";
 constexpr juce::uint32 chunkMagic = 0x21324356;
 
 bool startsWithChunkMagic (const juce::MemoryBlock& data)
@@ -82,28 +80,4 @@ juce::MemoryBlock PresetChunk (const juce::String& nameOrFile)
     return ReadStateFile (file);
 }
 
-juce::MemoryBlock WrapForVst3Host (const juce::MemoryBlock& chunk)
-{
-    juce::XmlElement state (hostStateTag);
-    state.createNewChildElement (componentTag)->addTextElement (chunk.toBase64Encoding());
-
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (state, wrapped);
-    return wrapped;
-}
-
-std::unique_ptr<juce::XmlElement> SettingsInVst3HostState (const juce::MemoryBlock& hostState)
-{
-    const auto state =
-        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    if (state == nullptr || ! state->hasTagName (hostStateTag) ||
-        state->getChildByName (componentTag) == nullptr)
-        return nullptr;
-
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (state->getChildByName (componentTag)->getAllSubText()))
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-}
 } // namespace kestrin::render

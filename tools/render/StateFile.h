@@ -12,10 +12,4 @@ juce::MemoryBlock ReadStateFile (const juce::File& file);
 // The chunk of a preset: a factory preset by its listed name, else a preset or state file as
 // ReadStateFile takes it; throws a failure naming --list-presets when it is neither.
 juce::MemoryBlock PresetChunk (const juce::String& nameOrFile);
-
-// What JUCE's VST3 hosting expects in setStateInformation: the chunk as the component's state.
-juce::MemoryBlock WrapForVst3Host (const juce::MemoryBlock& chunk);
-
-// The <settings> element of the plug-in's chunk inside the VST3 host's state, or null.
-std::unique_ptr<juce::XmlElement> SettingsInVst3HostState (const juce::MemoryBlock& hostState);
 } // namespace kestrin::render
