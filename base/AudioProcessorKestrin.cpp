@@ -84,10 +84,49 @@ void AudioProcessorKestrin::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
 void AudioProcessorKestrin::processFrames (float* left, float* right, int numSamples, bool stereo)
 {
+    for (int first = 0; first < numSamples; first += framesPerRun)
+    {
+        const auto count = std::min (framesPerRun, numSamples - first);
+        runControlPass (first, count);
+        PrepareRun();
+        runAudioPass (left, right, first, count, stereo);
+    }
+}
+
+void AudioProcessorKestrin::runControlPass (int firstFrame, int numFrames)
+{
     auto pending = recalcPending.load (std::memory_order_relaxed);
     auto sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = firstFrame; i < firstFrame + numFrames; ++i)
+    {
+        frameInBlock = i;
+        controlCounter = (controlCounter + 1) & controlCounterMask;
+        ++sinceRecalc;
+
+        if (pending || controlCounter == 0)
+        {
+            controlCounter = 1;
+            recalcPending.store (false, std::memory_order_relaxed);
+            PreCalculate();
+        }
+
+        WatchControls();
+
+        // Requests may come from the update itself, the watch or another thread; a request
+        // resets the count of frames since the last one.
+        pending = recalcPending.load (std::memory_order_relaxed);
+        if (pending)
+            sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
+    }
+
+    samplesSinceRecalc.store (sinceRecalc, std::memory_order_relaxed);
+}
+
+void AudioProcessorKestrin::runAudioPass (float* left, float* right, int firstFrame, int numFrames,
+                                          bool stereo)
+{
+    for (int i = firstFrame; i < firstFrame + numFrames; ++i)
     {
         // A NaN would stay in every filter state for good; it enters as silence instead.
         const auto rawLeft = std::isnan (left[i]) ? 0.0f : left[i];
@@ -98,22 +137,8 @@ void AudioProcessorKestrin::processFrames (float* left, float* right, int numSam
         else
             frame.right = frame.left;
 
-        controlCounter = (controlCounter + 1) & controlCounterMask;
-        samplesSinceRecalc.store (++sinceRecalc, std::memory_order_relaxed);
-
-        if (pending || controlCounter == 0)
-        {
-            controlCounter = 1;
-            recalcPending.store (false, std::memory_order_relaxed);
-            frameInBlock = i;
-            PreCalculate();
-        }
-
+        frameInBlock = i;
         frame = ProcessPerSample (frame);
-
-        // Requests may come from the update itself, the per-sample hook or another thread.
-        pending = recalcPending.load (std::memory_order_relaxed);
-        sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
 
         left[i] = frame.left;
         if (stereo)

@@ -25,7 +25,16 @@ public:
     using AudioProcessor::AudioProcessor;
     ~AudioProcessorKestrin() override;
 
+    // A block is processed in runs of up to framesPerRun frames, each in two passes. The control
+    // pass calls PreCalculate before every frame that asked for an update and WatchControls on
+    // every frame; PrepareRun then sees all of the run's updates at once, so their costly maths
+    // can be done in vectors across frames; the audio pass calls ProcessPerSample on every
+    // frame. Each hook can read the frame it is called for from currentFrameInBlock().
+    static constexpr int framesPerRun = 32;
+
     virtual void PreCalculate() = 0;
+    virtual void WatchControls() {}
+    virtual void PrepareRun() {}
     virtual StereoSample ProcessPerSample (StereoSample in) = 0;
     virtual void ProcessPerBuffer (AudioBuffer<float>& buffer, int numSamples);
 
@@ -82,6 +91,8 @@ protected:
 private:
     void rebuildOversampler (int numChannels);
     void processFrames (float* left, float* right, int numSamples, bool stereo);
+    void runControlPass (int firstFrame, int numFrames);
+    void runAudioPass (float* left, float* right, int firstFrame, int numFrames, bool stereo);
 
     int frameInBlock = 0;
 

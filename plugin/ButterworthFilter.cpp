@@ -30,7 +30,37 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
         ConfigureFromWarpedCutoff (isHighpass, order, f, fs, std::tan (WarpedCutoffAngle (f, fs)));
 }
 
+double ButterworthFilter::SectionDamping (int sectionCount, int section)
+{
+    return sectionDampings.table[(size_t) std::clamp (sectionCount, 0, maxSections)]
+                                [(size_t) std::clamp (section, 0, maxSections - 1)];
+}
+
 void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, double f, double fs, double g)
+{
+    // Two sections' gains per vector division.
+    const auto count = std::clamp (order / 2, 0, maxSections);
+    const auto& dampings = sectionDampings.table[(size_t) count];
+    const StereoDouble one (1.0), warped (g);
+    std::array<double, maxSections> firstGains{};
+    for (auto i = (size_t) 0; i < (size_t) count; i += 2)
+    {
+        const auto gains = one / (one + warped * (warped + StereoDouble (dampings[i], dampings[i + 1])));
+        firstGains[i] = gains.Left();
+        if (i + 1 < (size_t) count)
+            firstGains[i + 1] = gains.Right();
+    }
+
+    const auto omega = 2.0 * pi * f;
+    const auto D = 2.0 * fs + omega;
+    const auto firstOrderC0 = D != 0.0 ? omega / D : 0.0;
+    const auto firstOrderC1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
+    SetDesign (isHighpass, order, f, fs, g, firstGains.data(), 1, firstOrderC0, firstOrderC1);
+}
+
+void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double fs, double g,
+                                   const double* firstGains, std::ptrdiff_t sectionStride, double newC0,
+                                   double newC1)
 {
     designed = true;
     designedHighpass = isHighpass;
@@ -49,29 +79,19 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
     for (auto i = (size_t) sectionCount; i < (size_t) previousCount; ++i)
         damping[i] = a1[i] = a2[i] = a3[i] = ic1[i] = ic2[i] = StereoDouble();
 
-    // Two sections' gains per vector division.
     const auto& dampings = sectionDampings.table[(size_t) sectionCount];
-    const StereoDouble one (1.0), warped (g);
-    for (auto i = (size_t) 0; i < (size_t) sectionCount; i += 2)
+    const StereoDouble warped (g);
+    for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
     {
-        const auto pair = StereoDouble (dampings[i], dampings[i + 1]);
-        const auto gains = one / (one + warped * (warped + pair));
-        const double firstGains[] = { gains.Left(), gains.Right() };
-
-        for (size_t j = 0; j < 2 && i + j < (size_t) sectionCount; ++j)
-        {
-            damping[i + j] = StereoDouble (dampings[i + j]);
-            a1[i + j] = StereoDouble (firstGains[j]);
-            a2[i + j] = warped * a1[i + j];
-            a3[i + j] = warped * a2[i + j];
-        }
+        damping[i] = StereoDouble (dampings[i]);
+        a1[i] = StereoDouble (firstGains[(std::ptrdiff_t) i * sectionStride]);
+        a2[i] = warped * a1[i];
+        a3[i] = warped * a2[i];
     }
 
     if (firstOrderOn)
     {
-        const auto omega = 2.0 * pi * f;
-        const auto D = 2.0 * fs + omega;
-        c0 = D != 0.0 ? omega / D : 0.0;
-        c1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
+        c0 = newC0;
+        c1 = newC1;
     }
 }

@@ -37,6 +37,15 @@ public:
     void ConfigureFromWarpedCutoff (bool highpass, int order, double frequencyHz, double sampleRate,
                                     double g);
 
+    // The design computed elsewhere, as a vector kernel does for many updates at once: each
+    // section's first gain a1 = 1 / (1 + g (g + k)), found sectionStride doubles apart from
+    // firstGains, and the first-order section's {c0, c1}, read only for odd orders.
+    void SetDesign (bool highpass, int order, double frequencyHz, double sampleRate, double g,
+                    const double* firstGains, std::ptrdiff_t sectionStride, double c0, double c1);
+
+    // The damping k = 2 sin (pi (2i + 1) / (4n)) of section i of n.
+    static double SectionDamping (int sectionCount, int section);
+
     // Inline: it runs once per frame for each filter.
     StereoDouble Process (StereoDouble x)
     {

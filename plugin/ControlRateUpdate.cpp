@@ -1,9 +1,9 @@
-// The control-rate update: host position, Stepsweep and LFOs, the glide of the four filter
-// controls toward their modulated targets, and the design of the current mode's filters.
-// It re-arms itself while anything moves, so it runs on every sample then and not at all
-// once everything has settled.
+// The control-rate update: host position, Stepsweep and LFOs, and the glide of the four
+// filter controls toward their modulated targets. It re-arms itself while anything moves, so
+// it runs on every sample then and not at all once everything has settled. Each update is
+// recorded in the run's design batch; the batch's designs are computed together once the run's
+// updates are known, and each reaches the filters at the frame of its update.
 #include "plugin/PluginProcessor.h"
-#include "plugin/VectorMath.h"
 
 namespace
 {
@@ -14,7 +14,6 @@ constexpr float resonanceSettleDistance = 0.0003f;
 constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
 constexpr float hpLadderDrive = 15.0f;
 constexpr float lpLadderDrive = 80.0f;
-constexpr float lpPeakFrequencyRatio = 0.9f;
 
 struct Slope
 {
@@ -40,6 +39,13 @@ float fourthPower (float x)
     const auto x2 = x * x;
     return x2 * x2;
 }
+
+// The dampings of the sections of an order, which the batch keeps for its run.
+void fillDampings (double (&damping)[DesignBatch::maxSections], int order)
+{
+    for (int i = 0; i < DesignBatch::maxSections; ++i)
+        damping[i] = ButterworthFilter::SectionDamping (order / 2, i);
+}
 } // namespace
 
 void MainAudioProcessor::PreCalculate()
@@ -60,13 +66,6 @@ void MainAudioProcessor::PreCalculate()
             state->Reset();
 
     prepareLfos (fs, currentPpq);
-
-    const auto hpSlope = slopeForMode (settings.hpMode);
-    const auto lpSlope = slopeForMode (settings.lpMode);
-    hpOrder = hpSlope.order;
-    hpBandwidth = hpSlope.peakBandwidthOctaves;
-    lpOrder = lpSlope.order;
-    lpBandwidth = lpSlope.peakBandwidthOctaves;
 
     bool stepsChanged = false;
     const auto& steps = stepsweep.Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
@@ -97,12 +96,7 @@ void MainAudioProcessor::PreCalculate()
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->Advance();
 
-    hpCutoff = std::exp (hpFreqRamp.current * freqLogScale + freqLogOffset);
-    lpCutoff = std::exp (lpFreqRamp.current * freqLogScale + freqLogOffset);
-    hpResonance = resonanceFrom (hpResoRamp.current);
-    lpResonance = resonanceFrom (lpResoRamp.current);
-
-    designFilters (fs);
+    recordDesign (fs);
 
     if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
         lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
@@ -110,9 +104,52 @@ void MainAudioProcessor::PreCalculate()
         RequestRecalculation();
 }
 
-void MainAudioProcessor::designFilters (double fs)
+void MainAudioProcessor::recordDesign (double fs)
 {
-    if (settings.filterMode == 1)
+    auto& b = designs;
+    const auto hpSlope = slopeForMode (settings.hpMode);
+    const auto lpSlope = slopeForMode (settings.lpMode);
+    b.butterworth = settings.filterMode != 1;
+    if (b.hpOrder != hpSlope.order)
+        fillDampings (b.hpDamping, hpSlope.order);
+    if (b.lpOrder != lpSlope.order)
+        fillDampings (b.lpDamping, lpSlope.order);
+    b.hpOrder = hpSlope.order;
+    b.lpOrder = lpSlope.order;
+    b.hpBandwidth = (double) hpSlope.peakBandwidthOctaves;
+    b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
+
+    // A run holds at most one update per frame, so it never outgrows the batch.
+    const auto u = (size_t) b.count++;
+    b.frame[u] = currentFrameInBlock();
+    b.sampleRate[u] = fs;
+    b.hpLogCutoff[u] = (double) (hpFreqRamp.current * freqLogScale + freqLogOffset);
+    b.lpLogCutoff[u] = (double) (lpFreqRamp.current * freqLogScale + freqLogOffset);
+    b.hpResonance[u] = resonanceFrom (hpResoRamp.current);
+    b.lpResonance[u] = resonanceFrom (lpResoRamp.current);
+}
+
+void MainAudioProcessor::PrepareRun()
+{
+    if (designs.count > 0)
+        designKernel (designs);
+}
+
+void MainAudioProcessor::applyDesign (int index)
+{
+    const auto u = (size_t) index;
+    const auto& b = designs;
+    const auto fs = b.sampleRate[u];
+    hpOrder = b.hpOrder;
+    lpOrder = b.lpOrder;
+    hpBandwidth = (float) b.hpBandwidth;
+    lpBandwidth = (float) b.lpBandwidth;
+    hpCutoff = (float) b.hpCutoff[u];
+    lpCutoff = (float) b.lpCutoff[u];
+    hpResonance = b.hpResonance[u];
+    lpResonance = b.lpResonance[u];
+
+    if (! b.butterworth)
     {
         hpLadder->Configure (true, hpOrder, (double) hpCutoff, fs,
                              (double) (hpLadderDrive * fourthPower (hpResonance)));
@@ -121,44 +158,15 @@ void MainAudioProcessor::designFilters (double fs)
         return;
     }
 
-    // While anything is modulated this runs on every sample: the two filters' tangents and the
-    // two peaks' sines, cosines and hyperbolic sines are each computed as one two-lane vector.
-    const auto hpFrequency = (double) hpCutoff;
-    const auto lpFrequency = (double) lpCutoff;
-    const auto designHp = hpButterworth->NeedsDesign (true, hpOrder, hpFrequency, fs);
-    const auto designLp = lpButterworth->NeedsDesign (false, lpOrder, lpFrequency, fs);
+    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hpWarped[u], &b.hpFirstGains[0][u],
+                              DesignBatch::padded, b.hpC0[u], b.hpC1[u]);
+    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lpWarped[u], &b.lpFirstGains[0][u],
+                              DesignBatch::padded, b.lpC0[u], b.lpC1[u]);
 
-    if (designHp || designLp)
-    {
-        const auto g =
-            vectormath::Tan (StereoDouble (ButterworthFilter::WarpedCutoffAngle (hpFrequency, fs),
-                                           ButterworthFilter::WarpedCutoffAngle (lpFrequency, fs)));
-        if (designHp)
-            hpButterworth->ConfigureFromWarpedCutoff (true, hpOrder, hpFrequency, fs, g.Left());
-        if (designLp)
-            lpButterworth->ConfigureFromWarpedCutoff (false, lpOrder, lpFrequency, fs, g.Right());
-    }
-
-    const auto hpBw = (double) hpBandwidth;
-    const auto lpBw = (double) lpBandwidth;
-    const auto lpPeakFrequency = (double) (lpPeakFrequencyRatio * lpCutoff);
-    const auto designHpPeak =
-        hpResonance > resonanceOnThreshold && hpPeak->NeedsDesign (fs, hpFrequency, hpBw);
-    const auto designLpPeak =
-        lpResonance > resonanceOnThreshold && lpPeak->NeedsDesign (fs, lpPeakFrequency, lpBw);
-
-    if (designHpPeak || designLpPeak)
-    {
-        const auto angle = StereoDouble (ResonancePeakFilter::DesignAngle (fs, hpFrequency),
-                                         ResonancePeakFilter::DesignAngle (fs, lpPeakFrequency));
-        StereoDouble sn, cs;
-        vectormath::SinCos (angle, sn, cs);
-        const auto sh = vectormath::SinhOfModerate (
-            StereoDouble (ResonancePeakFilter::SinhArgument (hpBw, angle.Left(), sn.Left()),
-                          ResonancePeakFilter::SinhArgument (lpBw, angle.Right(), sn.Right())));
-        if (designHpPeak)
-            hpPeak->SetDesign (fs, hpFrequency, hpBw, sn.Left(), cs.Left(), sh.Left());
-        if (designLpPeak)
-            lpPeak->SetDesign (fs, lpPeakFrequency, lpBw, sn.Right(), cs.Right(), sh.Right());
-    }
+    if (hpResonance > resonanceOnThreshold)
+        hpPeak->SetDesignFromAlpha (fs, b.hpCutoff[u], b.hpBandwidth, b.hpPeakAlpha[u], b.hpPeakCos[u],
+                                    b.hpPeakInverseA0[u]);
+    if (lpResonance > resonanceOnThreshold)
+        lpPeak->SetDesignFromAlpha (fs, b.lpPeakFrequency[u], b.lpBandwidth, b.lpPeakAlpha[u], b.lpPeakCos[u],
+                                    b.lpPeakInverseA0[u]);
 }

@@ -5,6 +5,7 @@
 #include "plugin/BlockSettings.h"
 #include "plugin/ButterworthFilter.h"
 #include "plugin/ChainDisplay.h"
+#include "plugin/DesignBatch.h"
 #include "plugin/EditorSettings.h"
 #include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
@@ -57,6 +58,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     void PreCalculate() override;
+    void WatchControls() override;
+    void PrepareRun() override;
     StereoSample ProcessPerSample (StereoSample in) override;
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -127,6 +130,12 @@ public:
     std::unique_ptr<GrungeLadderFilter> hpLadder, lpLadder;
     std::unique_ptr<ResonancePeakFilter> hpPeak, lpPeak;
 
+    // The updates of the current run and their designs; the kernel is the widest this processor
+    // runs, and a test may choose another.
+    DesignBatch designs;
+    int nextDesign = 0;
+    designkernel::Function designKernel = designkernel::Best();
+
 private:
     struct ModulationSums
     {
@@ -155,7 +164,8 @@ private:
     float speedFactorFor (int lfo);
     void applyPendingLfoResets();
     void publishLfoDisplays();
-    void designFilters (double fs);
+    void recordDesign (double fs);
+    void applyDesign (int index);
 
     HostTransport transport;
     SparseTransport sparseTransport; // LV2 only

@@ -8,10 +8,11 @@
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-constexpr double peakAmplitude = 3.1622776601683795; // sqrt (10): a +20 dB peak
-constexpr double halfLn2 = 0.34657359027997;
-constexpr double maxAngle = 3.12;
-constexpr double maxSinhArgument = 0.99;
+// A multiplication where the formulas divide by A: designs may run on every sample.
+constexpr double inverseAmplitude = 1.0 / ResonancePeakFilter::peakAmplitude;
+constexpr auto halfLn2 = ResonancePeakFilter::halfLn2;
+constexpr auto maxAngle = ResonancePeakFilter::maxAngle;
+constexpr auto maxSinhArgument = ResonancePeakFilter::maxSinhArgument;
 } // namespace
 
 bool ResonancePeakFilter::NeedsDesign (double fs, double f, double bandwidth) const
@@ -42,20 +43,25 @@ void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
 void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, double sn, double cs,
                                      double sinhX)
 {
+    const auto alpha = sn * sinhX;
+    SetDesignFromAlpha (fs, f, bandwidth, alpha, cs, 1.0 / (1.0 + alpha * inverseAmplitude));
+}
+
+void ResonancePeakFilter::SetDesignFromAlpha (double fs, double f, double bandwidth, double alpha, double cs,
+                                              double inverseA0)
+{
     cachedSampleRate = fs;
     cachedFrequency = f;
     cachedBandwidth = bandwidth;
     valid = true;
 
-    const auto alpha = sn * sinhX;
     b0 = 1.0 + alpha * peakAmplitude;
     b1 = -2.0 * cs;
     b2 = 1.0 - alpha * peakAmplitude;
-    a0 = 1.0 + alpha / peakAmplitude;
+    a0 = 1.0 + alpha * inverseAmplitude;
     a1 = -2.0 * cs;
-    a2 = 1.0 - alpha / peakAmplitude;
+    a2 = 1.0 - alpha * inverseAmplitude;
 
-    const auto inverseA0 = 1.0 / a0;
     nb0 = b0 * inverseA0;
     nb1 = b1 * inverseA0;
     nb2 = b2 * inverseA0;

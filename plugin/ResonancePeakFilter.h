@@ -24,6 +24,16 @@ public:
     static double SinhArgument (double bandwidthOctaves, double angle, double sinOfAngle);
     void SetDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double sinOfAngle,
                     double cosOfAngle, double sinhOfArgument);
+    // The design from alpha = sin w sinh (...), cos w and 1 / a0 = 1 / (1 + alpha / A), as a
+    // vector kernel computes them for many updates at once.
+    void SetDesignFromAlpha (double sampleRate, double frequencyHz, double bandwidthOctaves, double alpha,
+                             double cosOfAngle, double inverseA0);
+    // The peak's amplitude A: sqrt (10), a +20 dB peak. The angle w = 2 pi f / fs stops at
+    // maxAngle, and the argument (ln 2 / 2) bandwidth w / sin w of sinh at maxSinhArgument.
+    static constexpr double peakAmplitude = 3.1622776601683795;
+    static constexpr double maxAngle = 3.12;
+    static constexpr double halfLn2 = 0.34657359027997;
+    static constexpr double maxSinhArgument = 0.99;
 
     // Inline: it runs once per frame for each peak.
     StereoDouble Process (StereoDouble x, double amount)

@@ -9,6 +9,9 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Lfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StepModulator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ButterworthFilter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesignKernelSse2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesignKernelAvx2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesignKernelDispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrungeLadderFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResonancePeakFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FactoryPresets.cpp

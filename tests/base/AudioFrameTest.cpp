@@ -18,7 +18,8 @@ public:
         oversamplingFactor = factor;
     }
 
-    void PreCalculate() override { preCalculateFrames.push_back (framesSeen); }
+    void ProcessPerBuffer (juce::AudioBuffer<float>&, int) override { blockStart = framesSeen; }
+    void PreCalculate() override { preCalculateFrames.push_back (blockStart + currentFrameInBlock()); }
 
     StereoSample ProcessPerSample (StereoSample in) override
     {
@@ -39,7 +40,7 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    int64_t framesSeen = 0;
+    int64_t framesSeen = 0, blockStart = 0;
     std::vector<int64_t> preCalculateFrames;
     std::vector<StereoSample> inputs;
 };

@@ -12,42 +12,52 @@ namespace scalar = kestrin::test::scalar;
 
 namespace
 {
-// Runs the processor as it is, then designs and runs the scalar reference filters from the
-// cutoffs, resonances and orders its update left behind; its output is the reference's.
+// Runs the processor as it is, and beside it the scalar reference filters, designed by the
+// textbook formulas from the inputs of each update the processor records; its output is the
+// reference's.
 class ScalarReferenceProcessor : public MainAudioProcessor
 {
 public:
-    void PreCalculate() override
+    // Designs the reference filters from an update's inputs, as the processor's kernel does.
+    void configureReference (size_t u)
     {
-        MainAudioProcessor::PreCalculate();
+        const auto& b = designs;
+        const auto fs = b.sampleRate[u];
+        const auto hpFrequency = std::exp ((float) b.hpLogCutoff[u]);
+        const auto lpFrequency = std::exp ((float) b.lpLogCutoff[u]);
+        hpResonanceReference = b.hpResonance[u];
+        lpResonanceReference = b.lpResonance[u];
+        hpOrderReference = b.hpOrder;
+        lpOrderReference = b.lpOrder;
 
-        const auto fs = getSampleRate();
-        const auto hpFrequency = (double) hpCutoff;
-        const auto lpFrequency = (double) lpCutoff;
-        // The update designs the current mode's filters only; the chain switches on its own.
-        if (filterMode->GetMode() == 1)
+        if (! b.butterworth)
         {
             const auto drive = [] (float scale, float resonance)
             {
                 const auto squared = resonance * resonance;
                 return (double) (scale * squared * squared);
             };
-            hpLadderReference.Configure (true, hpOrder, hpFrequency, fs, drive (15.0f, hpResonance));
-            lpLadderReference.Configure (false, lpOrder, lpFrequency, fs, drive (80.0f, lpResonance));
+            hpLadderReference.Configure (true, b.hpOrder, (double) hpFrequency, fs,
+                                         drive (15.0f, hpResonanceReference));
+            lpLadderReference.Configure (false, b.lpOrder, (double) lpFrequency, fs,
+                                         drive (80.0f, lpResonanceReference));
             return;
         }
 
-        hpReference.Configure (true, hpOrder, hpFrequency, fs);
-        lpReference.Configure (false, lpOrder, lpFrequency, fs);
-        if (hpResonance > 1.0e-7f)
-            hpPeakReference.Configure (fs, hpFrequency, (double) hpBandwidth);
-        if (lpResonance > 1.0e-7f)
-            lpPeakReference.Configure (fs, (double) (0.9f * lpCutoff), (double) lpBandwidth);
+        hpReference.Configure (true, b.hpOrder, (double) hpFrequency, fs);
+        lpReference.Configure (false, b.lpOrder, (double) lpFrequency, fs);
+        if (hpResonanceReference > 1.0e-7f)
+            hpPeakReference.Configure (fs, (double) hpFrequency, b.hpBandwidth);
+        if (lpResonanceReference > 1.0e-7f)
+            lpPeakReference.Configure (fs, (double) (0.9f * lpFrequency), b.lpBandwidth);
     }
 
     StereoSample ProcessPerSample (StereoSample in) override
     {
-        MainAudioProcessor::ProcessPerSample (in); // change detection and the real filters' states
+        if (nextDesign < designs.count && designs.frame[(size_t) nextDesign] == currentFrameInBlock())
+            configureReference ((size_t) nextDesign);
+
+        MainAudioProcessor::ProcessPerSample (in); // the real filters' states
 
         const auto mode = filterMode->GetMode();
         if (mode > 1)
@@ -65,10 +75,10 @@ public:
             else
             {
                 x = hpReference.Process (x, channel);
-                if (hpResonance > 1.0e-7f && hpOrder > 0)
-                    x = hpPeakReference.Process (x, channel, (double) hpResonance);
-                if (lpResonance > 1.0e-7f && lpOrder > 0)
-                    x = lpPeakReference.Process (x, channel, (double) lpResonance);
+                if (hpResonanceReference > 1.0e-7f && hpOrderReference > 0)
+                    x = hpPeakReference.Process (x, channel, (double) hpResonanceReference);
+                if (lpResonanceReference > 1.0e-7f && lpOrderReference > 0)
+                    x = lpPeakReference.Process (x, channel, (double) lpResonanceReference);
                 x = lpReference.Process (x, channel);
             }
             outputs[channel] = (float) x;
@@ -81,6 +91,8 @@ private:
     scalar::Butterworth hpReference, lpReference;
     scalar::Peak hpPeakReference, lpPeakReference;
     scalar::Ladder hpLadderReference, lpLadderReference;
+    float hpResonanceReference = 0.0f, lpResonanceReference = 0.0f;
+    int hpOrderReference = 0, lpOrderReference = 0;
 };
 
 struct Setting

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/AudioProcessorKestrin.h"
+#include "plugin/ButterworthFilter.h"
+
+// The control-rate updates of one run of frames, and the filter designs computed from them.
+// The control pass records each update's inputs; a vector kernel then designs all of them at
+// once, across the updates; the audio pass hands each design to the filters at its frame.
+// Arrays run across the updates, so a kernel loads and stores whole vectors; each is padded
+// so that the last vector may run past the count.
+struct DesignBatch
+{
+    static constexpr int capacity = juce::AudioProcessorKestrin::framesPerRun;
+    static constexpr int widestVector = 4;
+    static constexpr int padded = capacity + widestVector;
+    static constexpr int maxSections = ButterworthFilter::maxSections;
+    // The lowpass's resonance peak sits this far below its cutoff.
+    static constexpr float lpPeakRatio = 0.9f;
+
+    // What the whole run shares: the settings of its block.
+    int count = 0;
+    bool butterworth = true; // else only the cutoffs are computed
+    int hpOrder = 0, lpOrder = 0;
+    double hpDamping[maxSections] = {}, lpDamping[maxSections] = {}; // of each section, for the order
+    double hpBandwidth = 3.0, lpBandwidth = 3.0;
+
+    // Each update's inputs: its frame, sample rate, the natural logarithms of both cutoffs in
+    // Hz, and the resonance amounts.
+    alignas (32) int frame[padded] = {};
+    alignas (32) double sampleRate[padded] = {};
+    alignas (32) double hpLogCutoff[padded] = {};
+    alignas (32) double lpLogCutoff[padded] = {};
+    alignas (32) float hpResonance[padded] = {};
+    alignas (32) float lpResonance[padded] = {};
+
+    // Each update's design. The cutoffs are rounded to float, as the controls are kept.
+    alignas (32) double hpCutoff[padded] = {};
+    alignas (32) double lpCutoff[padded] = {};
+    alignas (32) double lpPeakFrequency[padded] = {}; // the lowpass peak sits a little below
+    // g = tan (pi fc / fs), each section's a1 = 1 / (1 + g (g + k)), the first-order section.
+    alignas (32) double hpWarped[padded] = {};
+    alignas (32) double lpWarped[padded] = {};
+    alignas (32) double hpFirstGains[maxSections][padded] = {};
+    alignas (32) double lpFirstGains[maxSections][padded] = {};
+    alignas (32) double hpC0[padded] = {}, hpC1[padded] = {};
+    alignas (32) double lpC0[padded] = {}, lpC1[padded] = {};
+    // The peaks' alpha, cos w and 1 / a0.
+    alignas (32) double hpPeakAlpha[padded] = {}, hpPeakCos[padded] = {}, hpPeakInverseA0[padded] = {};
+    alignas (32) double lpPeakAlpha[padded] = {}, lpPeakCos[padded] = {}, lpPeakInverseA0[padded] = {};
+};
+
+// Designs the batch's updates with the widest vectors the processor has.
+namespace designkernel
+{
+using Function = void (*) (DesignBatch&);
+
+// Two lanes of SSE2, which every x86-64 processor has.
+void DesignWithSse2 (DesignBatch& batch);
+// Four lanes of AVX2 with fused multiply-adds; only where HasAvx2() says so.
+void DesignWithAvx2 (DesignBatch& batch);
+bool HasAvx2();
+
+// The widest of the two this processor runs.
+Function Best();
+} // namespace designkernel

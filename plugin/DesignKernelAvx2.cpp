@@ -1,0 +1,90 @@
+// The design kernel in four lanes of AVX2 with fused multiply-adds. Everything from the
+// target pragma on is built for those instructions, and runs only where HasAvx2() says the
+// processor has them; every header comes before it, so no shared inline code is built for
+// them by accident.
+#include "plugin/DesignBatch.h"
+#include "plugin/ResonancePeakFilter.h"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+// sleef.h declares its four-lane functions only when the whole file is built for AVX.
+extern "C"
+{
+    struct KestrinSleefPair4
+    {
+        __m256d x, y;
+    };
+    __m256d Sleef_expd4_u10avx2 (__m256d);
+    __m256d Sleef_tand4_u35avx2 (__m256d);
+    KestrinSleefPair4 Sleef_sincosd4_u35avx2 (__m256d);
+}
+
+namespace designkernel
+{
+namespace
+{
+struct Avx2Vector
+{
+    static constexpr int width = 4;
+    __m256d v;
+
+    static Avx2Vector Load (const double* p) { return { _mm256_load_pd (p) }; }
+    static Avx2Vector Broadcast (double x) { return { _mm256_set1_pd (x) }; }
+    void Store (double* p) const { _mm256_store_pd (p, v); }
+};
+
+// Free functions, not friends defined in the class, so that they are built for the target
+// the file asks for.
+Avx2Vector operator+ (Avx2Vector a, Avx2Vector b)
+{
+    return { _mm256_add_pd (a.v, b.v) };
+}
+Avx2Vector operator- (Avx2Vector a, Avx2Vector b)
+{
+    return { _mm256_sub_pd (a.v, b.v) };
+}
+Avx2Vector operator* (Avx2Vector a, Avx2Vector b)
+{
+    return { _mm256_mul_pd (a.v, b.v) };
+}
+Avx2Vector operator/ (Avx2Vector a, Avx2Vector b)
+{
+    return { _mm256_div_pd (a.v, b.v) };
+}
+Avx2Vector Min (Avx2Vector a, Avx2Vector b)
+{
+    return { _mm256_min_pd (a.v, b.v) };
+}
+Avx2Vector RoundToFloat (Avx2Vector a)
+{
+    return { _mm256_cvtps_pd (_mm256_cvtpd_ps (a.v)) };
+}
+
+Avx2Vector Exp (Avx2Vector a)
+{
+    return { Sleef_expd4_u10avx2 (a.v) };
+}
+Avx2Vector Tan (Avx2Vector a)
+{
+    return { Sleef_tand4_u35avx2 (a.v) };
+}
+void SinCos (Avx2Vector a, Avx2Vector& sine, Avx2Vector& cosine)
+{
+    const auto both = Sleef_sincosd4_u35avx2 (a.v);
+    sine = { both.x };
+    cosine = { both.y };
+}
+} // namespace
+} // namespace designkernel
+
+#include "plugin/DesignKernel.h"
+
+void designkernel::DesignWithAvx2 (DesignBatch& batch)
+{
+    Design<Avx2Vector> (batch);
+}
+
+#pragma GCC pop_options
