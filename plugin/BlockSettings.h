@@ -13,9 +13,11 @@ struct BlockSettings
     {
         int sync = 0;
         int shape = 1;
-        float tempoLength = 64.0f; // quarter notes per cycle in "Tempo" sync
-        float speed = 0.5f;        // normalised
-        float phase = 0.5f;        // normalised
+        float tempoLength = 64.0f;  // quarter notes per cycle in "Tempo" sync
+        float tempoHz = 0.0f;       // cycles per second at the host's tempo
+        float syncTolerance = 0.0f; // the drift from the host's phase that "Tempo" sync corrects
+        float speed = 0.5f;         // normalised
+        float phase = 0.5f;         // normalised
         float curvePower = 1.0f;
         std::array<float, 4> targetAmounts{}; // -1..1 toward hp freq, lp freq, hp reso, lp reso
         float drivenBy = 0.0f;                // -1..1, the other LFO's drive on this one's speed

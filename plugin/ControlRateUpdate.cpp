@@ -58,14 +58,15 @@ void MainAudioProcessor::PreCalculate()
 
     applyPendingLfoResets();
 
-    currentPpq = transport.hasPosition ? transport.PpqAtFrame (currentFrameInBlock(), fs) : 0.0;
-    const auto bpm = transport.hasPosition ? (transport.hasBpm ? transport.bpm : 120.0) : 0.0;
+    const auto frame = currentFrameInBlock();
+    runPositions.Cover (frame, fs, transport, settings);
+    currentPpq = runPositions.Ppq (frame);
 
     if (currentPpq == 0.0)
         for (auto& state : lfoStates)
             state->Reset();
 
-    prepareLfos (fs, currentPpq);
+    prepareLfos (fs, frame);
 
     bool stepsChanged = false;
     const auto& steps = stepsweep.Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
@@ -78,11 +79,12 @@ void MainAudioProcessor::PreCalculate()
     sums.hpFreq = steps.highpassSum;
     sums.lpFreq = steps.lowpassSum;
     sums.active = steps.active;
-    runLfos (fs, bpm, sums);
+    runLfos (fs, sums);
 
     // Each update moves a control by its remaining distance over tau, so the controls
     // approach their targets exponentially with a time constant of tau.
-    const auto inverseTau = 1.0f / ((sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs);
+    const auto inverseTau = inverseGlideSamples.Get (
+        (sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs, [] (float x) { return 1.0f / x; });
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->step = ramp->Distance() * inverseTau;
 

@@ -1,6 +1,7 @@
 // The two LFOs as the control-rate update drives them: wobble and tempo alignment before
 // the pass, then one step of each LFO, its share of the four modulation sums, and its speed
 // for the next step.
+#include "plugin/FloorOf.h"
 #include "plugin/PluginProcessor.h"
 
 namespace
@@ -10,7 +11,7 @@ constexpr float speedFactorMax = 1.99f;
 
 float fractionalPart (double x)
 {
-    return (float) (x - std::floor (x));
+    return (float) (x - FloorOf (x));
 }
 
 // Phases that left float range (absurd host tempi) restart instead of poisoning the output.
@@ -74,7 +75,7 @@ void MainAudioProcessor::publishLfoDisplays()
         lfoDisplays[i].Publish (*lfoStates[i]);
 }
 
-void MainAudioProcessor::prepareLfos (double fs, double ppq)
+void MainAudioProcessor::prepareLfos (double fs, int frame)
 {
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
@@ -106,13 +107,12 @@ void MainAudioProcessor::prepareLfos (double fs, double ppq)
 
         if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
         {
-            const auto length = lfo.tempoLength;
-            const auto hostPhase = fractionalPart (ppq / (double) length + 0.5 - (double) lfo.phase);
+            const auto hostPhase = runPositions.HostPhase ((int) i, frame);
             auto drift = fractionalPart ((double) (state.phase - hostPhase));
             if (drift >= 0.5f)
                 drift = 1.0f - drift;
 
-            if (drift >= 0.01f / length)
+            if (drift >= lfo.syncTolerance)
             {
                 state.walk = 0.0f;
                 state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
@@ -150,7 +150,7 @@ float MainAudioProcessor::speedFactorFor (int lfo)
     return factor;
 }
 
-void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
+void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
 {
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
@@ -206,8 +206,7 @@ void MainAudioProcessor::runLfos (double fs, double bpm, ModulationSums& sums)
 
         // A tempo-locked LFO's speed comes from the tempo alone: its speed factor is not needed.
         if (settings.lfos[i].sync == 3)
-            updateLfoSpeed ((int) i, (float) fs, 1.0f,
-                            (float) (bpm / (double) settings.lfos[i].tempoLength / 60.0));
+            updateLfoSpeed ((int) i, (float) fs, 1.0f, settings.lfos[i].tempoHz);
         else
             updateLfoSpeed ((int) i, (float) fs, speedFactorFor ((int) i), 0.0f);
     }
@@ -239,21 +238,21 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
     s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
     s.walkStep = 0.003f * hz;
 
-    // One division: this runs on every sample for both LFOs while anything is modulated.
-    const auto inverseRate = 1.0f / sampleRate;
+    // No division: this runs on every sample for both LFOs while anything is modulated.
+    const auto inverseSampleRate = inverseRate.Get (sampleRate, [] (float rate) { return 1.0f / rate; });
     if (hz >= 0.0f)
     {
         // Three incommensurate speeds make the "Random tri" shape wander.
-        s.increment = hz * inverseRate;
-        s.incrementB = 1.28396548763f * hz * inverseRate;
-        s.incrementC = 0.82343668762f * hz * inverseRate;
+        s.increment = hz * inverseSampleRate;
+        s.incrementB = 1.28396548763f * hz * inverseSampleRate;
+        s.incrementC = 0.82343668762f * hz * inverseSampleRate;
     }
     else
     {
         s.increment = 0.0f;
     }
 
-    s.slewStep = 0.01f * inverseRate;
+    s.slewStep = 0.01f * inverseSampleRate;
 }
 
 void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultiplier)
@@ -271,7 +270,7 @@ void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultipl
         auto& s = *lfoStates[i];
         const auto length = (double) (settings.lfos[i].tempoLength * lengthMultiplier);
         const auto cycles = ppq / barFraction / length;
-        const auto f = cycles - std::floor (cycles);
+        const auto f = cycles - FloorOf (cycles);
 
         if (f > 0.0 && f < 1.0)
         {

@@ -66,6 +66,7 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int
         transport = sparseTransport.Complete (transport, buffer.getNumSamples(), getSampleRate());
     readBlockSettings();
     stepsweep.Invalidate();
+    runPositions.Invalidate();
 
     // The editor's LFO display gets the state of the last update once per block.
     publishLfoDisplays();
@@ -115,6 +116,8 @@ void MainAudioProcessor::readBlockSettings()
         lfo.sync = lfoSyncType[i]->GetMode();
         lfo.shape = lfoShape[i]->GetMode();
         lfo.tempoLength = tempoLengthFor ((int) i);
+        lfo.tempoHz = (float) (transportBpm() / (double) lfo.tempoLength / 60.0);
+        lfo.syncTolerance = 0.01f / lfo.tempoLength;
         lfo.speed = lfoSpeed[i]->GetNormalizedValue();
         lfo.phase = lfoPhase[i]->GetNormalizedValue();
         lfo.curvePower = lfo::CurvePowerFor (lfoCurve[i]->GetNormalizedValue());

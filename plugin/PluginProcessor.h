@@ -17,6 +17,7 @@
 #include "plugin/ModulatedControls.h"
 #include "plugin/PresetSelection.h"
 #include "plugin/ResonancePeakFilter.h"
+#include "plugin/RunPositions.h"
 #include "plugin/SparseTransport.h"
 #include "plugin/SpectrumTap.h"
 #include "plugin/StepModulator.h"
@@ -158,9 +159,14 @@ private:
     std::unique_ptr<juce::AudioProcessorParameterGroup> openGroup;
 
     void readBlockSettings();
+    // The host's tempo, 120 where it has a position but no tempo, 0 without a position.
+    double transportBpm() const
+    {
+        return transport.hasPosition ? (transport.hasBpm ? transport.bpm : 120.0) : 0.0;
+    }
     float tempoLengthFor (int lfo) const;
-    void prepareLfos (double fs, double ppq);
-    void runLfos (double fs, double bpm, ModulationSums& sums);
+    void prepareLfos (double fs, int frame);
+    void runLfos (double fs, ModulationSums& sums);
     float speedFactorFor (int lfo);
     void applyPendingLfoResets();
     void publishLfoDisplays();
@@ -171,7 +177,10 @@ private:
     SparseTransport sparseTransport; // LV2 only
     BlockSettings settings;
     StepsweepCache stepsweep;
+    RunPositions runPositions;
     std::array<LastValueCache, numLfos> freeSpeeds, wobbleSpeeds;
+    // Reciprocals of the sample rate and of the glide's time constant in samples.
+    LastValueCache inverseRate, inverseGlideSamples;
     double currentPpq = 0.0;
     std::array<std::atomic<bool>, numLfos> lfoResetRequested{};
 };

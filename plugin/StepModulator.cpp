@@ -1,5 +1,7 @@
 #include "StepModulator.h"
 
+#include "plugin/FloorOf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ double stepPosition (double ppq, double offset)
 
 double StepModulator::EdgeIndex (double ppq, double offset)
 {
-    return std::floor (2.0 * stepPosition (ppq, offset));
+    return FloorOf (2.0 * stepPosition (ppq, offset));
 }
 
 StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
@@ -43,7 +45,7 @@ StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
         else
         {
             const auto x = weight * position;
-            result.gates[j] = (x - std::floor (x)) < 0.5;
+            result.gates[j] = (x - FloorOf (x)) < 0.5;
             weight *= 0.5;
         }
 

@@ -5,6 +5,7 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LfoModulation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SignalChain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostTransport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunPositions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SparseTransport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Lfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StepModulator.cpp
