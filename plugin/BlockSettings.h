@@ -20,6 +20,8 @@ struct BlockSettings
         float phase = 0.5f;         // normalised
         float curvePower = 1.0f;
         std::array<float, 4> targetAmounts{}; // -1..1 toward hp freq, lp freq, hp reso, lp reso
+        std::array<float, 4> routedAmounts{}; // the same with the amounts near zero as zero
+        bool routed = false;                  // any target amount away from zero
         float drivenBy = 0.0f;                // -1..1, the other LFO's drive on this one's speed
     };
 

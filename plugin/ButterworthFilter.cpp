@@ -42,34 +42,57 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
     const auto count = std::clamp (order / 2, 0, maxSections);
     const auto& dampings = sectionDampings.table[(size_t) count];
     const StereoDouble one (1.0), warped (g);
-    std::array<double, maxSections> firstGains{};
+    std::array<double, maxSections> gains1{}, gains2{}, gains3{};
     for (auto i = (size_t) 0; i < (size_t) count; i += 2)
     {
         const auto gains = one / (one + warped * (warped + StereoDouble (dampings[i], dampings[i + 1])));
-        firstGains[i] = gains.Left();
+        gains1[i] = gains.Left();
         if (i + 1 < (size_t) count)
-            firstGains[i + 1] = gains.Right();
+            gains1[i + 1] = gains.Right();
+    }
+    for (auto i = (size_t) 0; i < (size_t) count; ++i)
+    {
+        gains2[i] = g * gains1[i];
+        gains3[i] = g * gains2[i];
     }
 
     const auto omega = 2.0 * pi * f;
     const auto D = 2.0 * fs + omega;
     const auto firstOrderC0 = D != 0.0 ? omega / D : 0.0;
     const auto firstOrderC1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
-    SetDesign (isHighpass, order, f, fs, g, firstGains.data(), 1, firstOrderC0, firstOrderC1);
+    SetDesign (isHighpass, order, f, fs, g, { gains1.data(), gains2.data(), gains3.data(), 1 }, firstOrderC0,
+               firstOrderC1);
 }
 
 void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double fs, double g,
-                                   const double* firstGains, std::ptrdiff_t sectionStride, double newC0,
-                                   double newC1)
+                                   SectionGains gains, double newC0, double newC1)
 {
-    designed = true;
-    designedHighpass = isHighpass;
-    designedOrder = order;
     designedFrequency = f;
     designedSampleRate = fs;
-
-    highpass = isHighpass;
     warpedCutoff = g;
+
+    if (! designed || isHighpass != highpass || order != designedOrder)
+        reshape (isHighpass, order);
+
+    for (auto i = (std::ptrdiff_t) 0; i < (std::ptrdiff_t) sectionCount; ++i)
+    {
+        a1[(size_t) i] = StereoDouble (gains.a1[i * gains.stride]);
+        a2[(size_t) i] = StereoDouble (gains.a2[i * gains.stride]);
+        a3[(size_t) i] = StereoDouble (gains.a3[i * gains.stride]);
+    }
+
+    if (firstOrderOn)
+    {
+        c0 = newC0;
+        c1 = newC1;
+    }
+}
+
+void ButterworthFilter::reshape (bool isHighpass, int order)
+{
+    designed = true;
+    designedHighpass = highpass = isHighpass;
+    designedOrder = order;
     firstOrderOn = (order % 2) != 0;
     const auto previousCount = sectionCount;
     sectionCount = std::clamp (order / 2, 0, maxSections);
@@ -80,18 +103,6 @@ void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double 
         damping[i] = a1[i] = a2[i] = a3[i] = ic1[i] = ic2[i] = StereoDouble();
 
     const auto& dampings = sectionDampings.table[(size_t) sectionCount];
-    const StereoDouble warped (g);
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
-    {
         damping[i] = StereoDouble (dampings[i]);
-        a1[i] = StereoDouble (firstGains[(std::ptrdiff_t) i * sectionStride]);
-        a2[i] = warped * a1[i];
-        a3[i] = warped * a2[i];
-    }
-
-    if (firstOrderOn)
-    {
-        c0 = newC0;
-        c1 = newC1;
-    }
 }

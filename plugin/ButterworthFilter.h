@@ -38,10 +38,15 @@ public:
                                     double g);
 
     // The design computed elsewhere, as a vector kernel does for many updates at once: each
-    // section's first gain a1 = 1 / (1 + g (g + k)), found sectionStride doubles apart from
-    // firstGains, and the first-order section's {c0, c1}, read only for odd orders.
+    // section's integrator gains a1, a2, a3, found stride doubles apart from one section to the
+    // next, and the first-order section's {c0, c1}, read only for odd orders.
+    struct SectionGains
+    {
+        const double *a1, *a2, *a3;
+        std::ptrdiff_t stride;
+    };
     void SetDesign (bool highpass, int order, double frequencyHz, double sampleRate, double g,
-                    const double* firstGains, std::ptrdiff_t sectionStride, double c0, double c1);
+                    SectionGains gains, double c0, double c1);
 
     // The damping k = 2 sin (pi (2i + 1) / (4n)) of section i of n.
     static double SectionDamping (int sectionCount, int section);
@@ -80,6 +85,9 @@ public:
     std::array<double, 2> GetFirstOrderCoefficients() const { return { c0, c1 }; }
 
 private:
+    // A new order or type: the section count, the dampings, and rest for dropped sections.
+    void reshape (bool highpass, int order);
+
     // The section loop with the filter type fixed, so that no choice is made inside it.
     template <bool isHighpass>
     StereoDouble processSections (StereoDouble x)

@@ -160,15 +160,21 @@ void MainAudioProcessor::applyDesign (int index)
         return;
     }
 
-    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hpWarped[u], &b.hpFirstGains[0][u],
-                              DesignBatch::padded, b.hpC0[u], b.hpC1[u]);
-    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lpWarped[u], &b.lpFirstGains[0][u],
-                              DesignBatch::padded, b.lpC0[u], b.lpC1[u]);
+    const auto gains = [u] (const DesignBatch::Butterworth& d) {
+        return ButterworthFilter::SectionGains{ &d.a1[0][u], &d.a2[0][u], &d.a3[0][u], DesignBatch::padded };
+    };
+    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u],
+                              b.hp.c1[u]);
+    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u],
+                              b.lp.c1[u]);
 
+    const auto normalised = [u] (const DesignBatch::Peak& d) {
+        return ResonancePeakFilter::NormalisedCoefficients{ d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u] };
+    };
     if (hpResonance > resonanceOnThreshold)
-        hpPeak->SetDesignFromAlpha (fs, b.hpCutoff[u], b.hpBandwidth, b.hpPeakAlpha[u], b.hpPeakCos[u],
-                                    b.hpPeakInverseA0[u]);
+        hpPeak->SetNormalisedDesign (fs, b.hpCutoff[u], b.hpBandwidth, b.hpPeak.alpha[u], b.hpPeak.cosine[u],
+                                     normalised (b.hpPeak));
     if (lpResonance > resonanceOnThreshold)
-        lpPeak->SetDesignFromAlpha (fs, b.lpPeakFrequency[u], b.lpBandwidth, b.lpPeakAlpha[u], b.lpPeakCos[u],
-                                    b.lpPeakInverseA0[u]);
+        lpPeak->SetNormalisedDesign (fs, b.lpPeakFrequency[u], b.lpBandwidth, b.lpPeak.alpha[u],
+                                     b.lpPeak.cosine[u], normalised (b.lpPeak));
 }

@@ -37,16 +37,28 @@ struct DesignBatch
     alignas (32) double hpCutoff[padded] = {};
     alignas (32) double lpCutoff[padded] = {};
     alignas (32) double lpPeakFrequency[padded] = {}; // the lowpass peak sits a little below
-    // g = tan (pi fc / fs), each section's a1 = 1 / (1 + g (g + k)), the first-order section.
-    alignas (32) double hpWarped[padded] = {};
-    alignas (32) double lpWarped[padded] = {};
-    alignas (32) double hpFirstGains[maxSections][padded] = {};
-    alignas (32) double lpFirstGains[maxSections][padded] = {};
-    alignas (32) double hpC0[padded] = {}, hpC1[padded] = {};
-    alignas (32) double lpC0[padded] = {}, lpC1[padded] = {};
-    // The peaks' alpha, cos w and 1 / a0.
-    alignas (32) double hpPeakAlpha[padded] = {}, hpPeakCos[padded] = {}, hpPeakInverseA0[padded] = {};
-    alignas (32) double lpPeakAlpha[padded] = {}, lpPeakCos[padded] = {}, lpPeakInverseA0[padded] = {};
+
+    // A Butterworth filter's design: g = tan (pi fc / fs), each section's integrator gains
+    // a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2, and the first-order section's c0, c1.
+    struct Butterworth
+    {
+        alignas (32) double warped[padded] = {};
+        alignas (32) double a1[maxSections][padded] = {};
+        alignas (32) double a2[maxSections][padded] = {};
+        alignas (32) double a3[maxSections][padded] = {};
+        alignas (32) double c0[padded] = {};
+        alignas (32) double c1[padded] = {};
+    };
+    // A peak's design: alpha and cos w, and the coefficients divided by a0.
+    struct Peak
+    {
+        alignas (32) double alpha[padded] = {};
+        alignas (32) double cosine[padded] = {};
+        alignas (32) double b0[padded] = {}, b1[padded] = {}, b2[padded] = {};
+        alignas (32) double a1[padded] = {}, a2[padded] = {};
+    };
+    Butterworth hp, lp;
+    Peak hpPeak, lpPeak;
 };
 
 // Designs the batch's updates with the widest vectors the processor has.

@@ -14,51 +14,133 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
+// Replaces each of x[0 .. n) by its reciprocal with one division: a division costs as much as
+// a dozen multiplications, and a design needs up to eighteen reciprocals at a time. Every
+// value is a denominator of a design, within 1e-9 .. 1e5, so the products stay in range.
 template <typename V>
-void designButterworth (V f, V fs, V inverseFs, int order, const double* damping, int u, double* warped,
-                        double (*firstGains)[DesignBatch::padded], double* c0, double* c1)
+void invertAll (V* x, int n)
 {
-    const auto one = V::Broadcast (1.0);
-    const auto limited = Min (f, V::Broadcast ((double) 0.498f) * fs);
-    const auto g = Tan (V::Broadcast (pi) * limited * inverseFs);
-    g.Store (warped + u);
+    V prefix[20];
+    prefix[0] = x[0];
+    for (int i = 1; i < n; ++i)
+        prefix[i] = prefix[i - 1] * x[i];
 
+    auto inverse = V::Broadcast (1.0) / prefix[n - 1];
+    for (int i = n - 1; i > 0; --i)
+    {
+        const auto xi = x[i];
+        x[i] = inverse * prefix[i - 1];
+        inverse = inverse * xi;
+    }
+    x[0] = inverse;
+}
+
+// The sections' denominators 1 + g (g + k) go into the list to invert, from index first.
+template <typename V>
+int sectionDenominators (V g, int order, const double* damping, V* list, int first)
+{
     for (int i = 0; i < order / 2 && i < DesignBatch::maxSections; ++i)
-        (one / (one + g * (g + V::Broadcast (damping[i])))).Store (firstGains[i] + u);
+        list[first++] = V::Broadcast (1.0) + g * (g + V::Broadcast (damping[i]));
+    return first;
+}
+
+template <typename V>
+void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, V g, int order, const V* inverses, int u)
+{
+    g.Store (out.warped + u);
+    for (int i = 0; i < order / 2 && i < DesignBatch::maxSections; ++i)
+    {
+        const auto a1 = inverses[i];
+        const auto a2 = g * a1;
+        a1.Store (out.a1[i] + u);
+        a2.Store (out.a2[i] + u);
+        (g * a2).Store (out.a3[i] + u);
+    }
 
     if (order % 2 != 0)
     {
         const auto omega = V::Broadcast (2.0 * pi) * f;
         const auto twoFs = fs + fs;
-        const auto inverseD = one / (twoFs + omega);
-        (omega * inverseD).Store (c0 + u);
-        ((twoFs - omega) * inverseD).Store (c1 + u);
+        const auto inverseD = V::Broadcast (1.0) / (twoFs + omega);
+        (omega * inverseD).Store (out.c0 + u);
+        ((twoFs - omega) * inverseD).Store (out.c1 + u);
     }
 }
 
+// With e = exp (x): alpha = sin w sinh x = sn (e^2 - 1) / (2 e) and
+// 1 / a0 = 1 / (1 + alpha / A) = 2 A e / (2 A e + sn (e^2 - 1)).
 template <typename V>
-void designPeak (V f, V inverseFs, double bandwidth, int u, double* alphaOut, double* cosOut,
-                 double* inverseA0Out)
+void storePeak (DesignBatch::Peak& out, V sn, V cs, V e, V inverseE, V inverseDenominator, int u)
 {
+    const auto amplitude = V::Broadcast (ResonancePeakFilter::peakAmplitude);
+    const auto inverseAmplitude = V::Broadcast (1.0 / ResonancePeakFilter::peakAmplitude);
     const auto one = V::Broadcast (1.0);
-    const auto angle =
-        Min (V::Broadcast (2.0 * pi) * f * inverseFs, V::Broadcast (ResonancePeakFilter::maxAngle));
-    V sn, cs;
-    SinCos (angle, sn, cs);
-    const auto x = Min (V::Broadcast (ResonancePeakFilter::halfLn2 * bandwidth) * angle / sn,
-                        V::Broadcast (ResonancePeakFilter::maxSinhArgument));
-    const auto e = Exp (x);
-    const auto alpha = sn * (e - one / e) * V::Broadcast (0.5);
-    alpha.Store (alphaOut + u);
-    cs.Store (cosOut + u);
-    (one / (one + alpha * V::Broadcast (1.0 / ResonancePeakFilter::peakAmplitude))).Store (inverseA0Out + u);
+    const auto numerator = sn * (e * e - one);
+    const auto alpha = numerator * V::Broadcast (0.5) * inverseE;
+    const auto inverseA0 = V::Broadcast (2.0 * ResonancePeakFilter::peakAmplitude) * e * inverseDenominator;
+    const auto b1 = V::Broadcast (-2.0) * cs * inverseA0;
+
+    alpha.Store (out.alpha + u);
+    cs.Store (out.cosine + u);
+    ((one + alpha * amplitude) * inverseA0).Store (out.b0 + u);
+    b1.Store (out.b1 + u);
+    ((one - alpha * amplitude) * inverseA0).Store (out.b2 + u);
+    b1.Store (out.a1 + u);
+    ((one - alpha * inverseAmplitude) * inverseA0).Store (out.a2 + u);
+}
+
+template <typename V>
+void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
+{
+    const auto inverseFs = V::Broadcast (1.0) / fs;
+    const auto nyquistLimit = V::Broadcast ((double) 0.498f) * fs;
+    const auto warpedAngle = [&] (V f) { return V::Broadcast (pi) * Min (f, nyquistLimit) * inverseFs; };
+    const auto hpG = Tan (warpedAngle (hpF));
+    const auto lpG = Tan (warpedAngle (lpF));
+
+    // A float times a float is exact in double, so rounding it gives the float product.
+    const auto lpPeakF = RoundToFloat (lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
+    lpPeakF.Store (b.lpPeakFrequency + u);
+
+    const auto peakAngle = [&] (V f)
+    { return Min (V::Broadcast (2.0 * pi) * f * inverseFs, V::Broadcast (ResonancePeakFilter::maxAngle)); };
+    const auto hpAngle = peakAngle (hpF);
+    const auto lpAngle = peakAngle (lpPeakF);
+    V hpSin, hpCos, lpSin, lpCos;
+    SinCos (hpAngle, hpSin, hpCos);
+    SinCos (lpAngle, lpSin, lpCos);
+
+    // Every section's denominator and both sines, inverted together.
+    V inverses[2 * DesignBatch::maxSections + 2];
+    const auto hpEnd = sectionDenominators (hpG, b.hpOrder, b.hpDamping, inverses, 0);
+    const auto lpEnd = sectionDenominators (lpG, b.lpOrder, b.lpDamping, inverses, hpEnd);
+    inverses[lpEnd] = hpSin;
+    inverses[lpEnd + 1] = lpSin;
+    invertAll (inverses, lpEnd + 2);
+
+    storeButterworth (b.hp, hpF, fs, hpG, b.hpOrder, inverses, u);
+    storeButterworth (b.lp, lpF, fs, lpG, b.lpOrder, inverses + hpEnd, u);
+
+    const auto sinhArgument = [] (double bandwidth, V angle, V inverseSin)
+    {
+        return Min (V::Broadcast (ResonancePeakFilter::halfLn2 * bandwidth) * angle * inverseSin,
+                    V::Broadcast (ResonancePeakFilter::maxSinhArgument));
+    };
+    const auto hpE = Exp (sinhArgument (b.hpBandwidth, hpAngle, inverses[lpEnd]));
+    const auto lpE = Exp (sinhArgument (b.lpBandwidth, lpAngle, inverses[lpEnd + 1]));
+
+    const auto one = V::Broadcast (1.0);
+    const auto twiceAmplitude = V::Broadcast (2.0 * ResonancePeakFilter::peakAmplitude);
+    V peakInverses[] = { hpE, lpE, twiceAmplitude * hpE + hpSin * (hpE * hpE - one),
+                         twiceAmplitude * lpE + lpSin * (lpE * lpE - one) };
+    invertAll (peakInverses, 4);
+    storePeak (b.hpPeak, hpSin, hpCos, hpE, peakInverses[0], peakInverses[2], u);
+    storePeak (b.lpPeak, lpSin, lpCos, lpE, peakInverses[1], peakInverses[3], u);
 }
 
 template <typename V>
 void Design (DesignBatch& b)
 {
-    const auto one = V::Broadcast (1.0);
-
     for (int u = 0; u < b.count; u += V::width)
     {
         const auto fs = V::Load (b.sampleRate + u);
@@ -67,20 +149,8 @@ void Design (DesignBatch& b)
         hpF.Store (b.hpCutoff + u);
         lpF.Store (b.lpCutoff + u);
 
-        if (! b.butterworth)
-            continue;
-
-        const auto inverseFs = one / fs;
-        designButterworth (hpF, fs, inverseFs, b.hpOrder, b.hpDamping, u, b.hpWarped, b.hpFirstGains, b.hpC0,
-                           b.hpC1);
-        designButterworth (lpF, fs, inverseFs, b.lpOrder, b.lpDamping, u, b.lpWarped, b.lpFirstGains, b.lpC0,
-                           b.lpC1);
-
-        // A float times a float is exact in double, so rounding it gives the float product.
-        const auto lpPeakF = RoundToFloat (lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
-        lpPeakF.Store (b.lpPeakFrequency + u);
-        designPeak (hpF, inverseFs, b.hpBandwidth, u, b.hpPeakAlpha, b.hpPeakCos, b.hpPeakInverseA0);
-        designPeak (lpPeakF, inverseFs, b.lpBandwidth, u, b.lpPeakAlpha, b.lpPeakCos, b.lpPeakInverseA0);
+        if (b.butterworth)
+            designButterworthChain (b, u, fs, hpF, lpF);
     }
 }
 } // namespace

@@ -29,10 +29,6 @@ float exponential (float exponent)
     return std::exp (exponent);
 }
 
-bool isRouted (float amount)
-{
-    return amount < -lfo::targetDeadZone || amount > lfo::targetDeadZone;
-}
 } // namespace
 
 float MainAudioProcessor::tempoLengthFor (int lfo) const
@@ -192,17 +188,13 @@ void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
 
         const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
 
-        const auto& amounts = settings.lfos[i].targetAmounts;
-        float* const sumsByTarget[] = { &sums.hpFreq, &sums.lpFreq, &sums.hpReso, &sums.lpReso };
-
-        for (size_t target = 0; target < amounts.size(); ++target)
-        {
-            if (isRouted (amounts[target]))
-            {
-                sums.active = true;
-                *sumsByTarget[target] += amounts[target] * output;
-            }
-        }
+        // An amount that is not routed is zero here and adds nothing.
+        const auto& amounts = settings.lfos[i].routedAmounts;
+        sums.active = sums.active || settings.lfos[i].routed;
+        sums.hpFreq += amounts[0] * output;
+        sums.lpFreq += amounts[1] * output;
+        sums.hpReso += amounts[2] * output;
+        sums.lpReso += amounts[3] * output;
 
         // A tempo-locked LFO's speed comes from the tempo alone: its speed factor is not needed.
         if (settings.lfos[i].sync == 3)

@@ -124,6 +124,15 @@ void MainAudioProcessor::readBlockSettings()
         lfo.targetAmounts = { amountOf (lfoToHpFreq[i]), amountOf (lfoToLpFreq[i]), amountOf (lfoToHpReso[i]),
                               amountOf (lfoToLpReso[i]) };
         lfo.drivenBy = amountOf (lfoToLfo[(size_t) numLfos - 1 - i]);
+
+        lfo.routed = false;
+        for (size_t target = 0; target < lfo.targetAmounts.size(); ++target)
+        {
+            const auto amount = lfo.targetAmounts[target];
+            const auto routed = std::abs (amount) > lfo::targetDeadZone;
+            lfo.routedAmounts[target] = routed ? amount : 0.0f;
+            lfo.routed = lfo.routed || routed;
+        }
     }
 
     for (size_t k = 0; k < (size_t) numSteps; ++k)

@@ -43,28 +43,29 @@ void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
 void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, double sn, double cs,
                                      double sinhX)
 {
-    const auto alpha = sn * sinhX;
-    SetDesignFromAlpha (fs, f, bandwidth, alpha, cs, 1.0 / (1.0 + alpha * inverseAmplitude));
+    const auto designAlpha = sn * sinhX;
+    const auto inverseA0 = 1.0 / (1.0 + designAlpha * inverseAmplitude);
+    const auto b1 = -2.0 * cs * inverseA0;
+    SetNormalisedDesign (fs, f, bandwidth, designAlpha, cs,
+                         { (1.0 + designAlpha * peakAmplitude) * inverseA0, b1,
+                           (1.0 - designAlpha * peakAmplitude) * inverseA0, b1,
+                           (1.0 - designAlpha * inverseAmplitude) * inverseA0 });
 }
 
-void ResonancePeakFilter::SetDesignFromAlpha (double fs, double f, double bandwidth, double alpha, double cs,
-                                              double inverseA0)
+void ResonancePeakFilter::SetNormalisedDesign (double fs, double f, double bandwidth, double designAlpha,
+                                               double cs, NormalisedCoefficients coefficients)
 {
     cachedSampleRate = fs;
     cachedFrequency = f;
     cachedBandwidth = bandwidth;
     valid = true;
+    alpha = designAlpha;
+    cosine = cs;
+    normalised = coefficients;
+}
 
-    b0 = 1.0 + alpha * peakAmplitude;
-    b1 = -2.0 * cs;
-    b2 = 1.0 - alpha * peakAmplitude;
-    a0 = 1.0 + alpha * inverseAmplitude;
-    a1 = -2.0 * cs;
-    a2 = 1.0 - alpha * inverseAmplitude;
-
-    nb0 = b0 * inverseA0;
-    nb1 = b1 * inverseA0;
-    nb2 = b2 * inverseA0;
-    na1 = a1 * inverseA0;
-    na2 = a2 * inverseA0;
+ResonancePeakFilter::Coefficients ResonancePeakFilter::GetCoefficients() const
+{
+    return { 1.0 + alpha * peakAmplitude,    -2.0 * cosine, 1.0 - alpha * peakAmplitude,
+             1.0 + alpha * inverseAmplitude, -2.0 * cosine, 1.0 - alpha * inverseAmplitude };
 }
