@@ -1,12 +1,15 @@
 // The vectorised filters and designs against the plainest scalar form of the same maths: the
 // processor's control path drives both, the reference filters every frame one channel at a
-// time with coefficients from the textbook formulas.
+// time with coefficients from the textbook formulas. The processor runs with every design
+// kernel this machine has.
+#include "KernelsOfThisProcessor.h"
 #include "ProcessorFixture.h"
 #include "ScalarReferenceChain.h"
 
 #include <random>
 
 using kestrin::host::ScriptedPlayHead;
+using kestrin::test::KernelsOfThisProcessor;
 using kestrin::test::ProcessorFixture;
 namespace scalar = kestrin::test::scalar;
 
@@ -243,24 +246,30 @@ TEST (VectorChain, EqualsTheScalarReference)
 
     for (const auto& scenario : scenarios)
     {
-        MainAudioProcessor processor;
         ScalarReferenceProcessor reference;
-        const auto out = render (processor, scenario);
         const auto expected = render (reference, scenario);
 
-        for (int channel = 0; channel < 2; ++channel)
+        for (const auto& kernel : KernelsOfThisProcessor())
         {
-            double errorPower = 0.0, power = 0.0;
-            for (int n = 0; n < out.getNumSamples(); ++n)
-            {
-                const auto e = (double) expected.getSample (channel, n);
-                const auto d = (double) out.getSample (channel, n) - e;
-                errorPower += d * d;
-                power += e * e;
-            }
+            MainAudioProcessor processor;
+            processor.designKernel = kernel.design;
+            const auto out = render (processor, scenario);
 
-            ASSERT_GT (power, 0.0) << scenario.name;
-            EXPECT_LT (errorPower, 1.0e-12 * power) << scenario.name << ", channel " << channel; // -120 dB
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                double errorPower = 0.0, power = 0.0;
+                for (int n = 0; n < out.getNumSamples(); ++n)
+                {
+                    const auto e = (double) expected.getSample (channel, n);
+                    const auto d = (double) out.getSample (channel, n) - e;
+                    errorPower += d * d;
+                    power += e * e;
+                }
+
+                ASSERT_GT (power, 0.0) << scenario.name;
+                EXPECT_LT (errorPower, 1.0e-12 * power) // -120 dB
+                    << scenario.name << ", " << kernel.name << ", channel " << channel;
+            }
         }
     }
 }
