@@ -1,5 +1,7 @@
 #include "Lfo.h"
 
+#include "plugin/ControlMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,6 @@ namespace lfo
 {
 namespace
 {
-constexpr float twoPi = 6.283185307179586f;
 
 float wrapOnce (float p)
 {
@@ -65,7 +66,7 @@ float periodicOutput (int shape, float amplitude, float phase, float phaseB, flo
         return amplitude * lfo::triangle (e);
     }
     default:
-        return amplitude * std::sin (twoPi * phase);
+        return amplitude * controlmath::SinOfTurns (phase);
     }
 }
 } // namespace

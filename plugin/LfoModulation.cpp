@@ -1,6 +1,7 @@
 // The two LFOs as the control-rate update drives them: wobble and tempo alignment before
 // the pass, then one step of each LFO, its share of the four modulation sums, and its speed
 // for the next step.
+#include "plugin/ControlMath.h"
 #include "plugin/FloorOf.h"
 #include "plugin/PluginProcessor.h"
 
@@ -26,7 +27,7 @@ void keepPhaseInRange (float& phase)
 
 float exponential (float exponent)
 {
-    return std::exp (exponent);
+    return controlmath::Exp (exponent);
 }
 
 } // namespace

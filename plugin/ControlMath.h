@@ -1,0 +1,60 @@
+#pragma once
+
+#include "plugin/FloorOf.h"
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+
+// A sine and an exponential for the LFOs, inline and accurate to a float's rounding. An LFO takes
+// one of each per update, and the update runs on every sample while anything is modulated; a
+// call into the C library costs more there than the rest of the LFO's update. Both work in
+// double, so their float results are the correctly rounded ones but for rare ties.
+namespace controlmath
+{
+// sin (2 pi turns).
+inline float SinOfTurns (float turns)
+{
+    // To x in [-1/4, 1/4] turn through sin's period and its symmetry about a quarter turn.
+    auto x = (double) turns;
+    x -= FloorOf (x + 0.5);
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x;
+
+    // The Taylor series to the 15th power: its error at a quarter turn is 6e-12.
+    const auto t = 6.283185307179586 * x;
+    const auto t2 = t * t;
+    auto p = -7.647163731819816e-13;
+    for (const auto c : { 1.6059043836821613e-10, -2.505210838544172e-08, 2.7557319223985893e-06,
+                          -0.0001984126984126984, 0.008333333333333333, -0.16666666666666666 })
+        p = p * t2 + c;
+    return (float) (t + t * t2 * p);
+}
+
+// e^x, with the float limits of std::exp: infinity above 88.8, zero below -104.
+inline float Exp (float x)
+{
+    if (! (x < 88.8f))
+        return x != x ? x : std::numeric_limits<float>::infinity();
+    if (x < -104.0f)
+        return 0.0f;
+
+    // e^x = 2^k e^r with |r| <= ln 2 / 2, where the Taylor series to the 11th power is exact to
+    // 1e-14.
+    const auto k = FloorOf ((double) x * 1.4426950408889634 + 0.5);
+    const auto r = (double) x - k * 0.6931471805599453;
+    auto p = 2.505210838544172e-08;
+    for (const auto c : { 2.755731922398589e-07, 2.7557319223985893e-06, 2.48015873015873e-05,
+                          0.0001984126984126984, 0.001388888888888889, 0.008333333333333333,
+                          0.041666666666666664, 0.16666666666666666, 0.5, 1.0, 1.0 })
+        p = p * r + c;
+
+    const auto bits = (std::uint64_t) ((std::int64_t) k + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &bits, sizeof scale);
+    return (float) (p * scale);
+}
+} // namespace controlmath
