@@ -65,7 +65,7 @@ void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, d
 }
 
 void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double fs, double g,
-                                   SectionGains gains, double newC0, double newC1)
+                                   const SectionGains& gains, double newC0, double newC1)
 {
     designedFrequency = f;
     designedSampleRate = fs;

@@ -46,7 +46,7 @@ public:
         std::ptrdiff_t stride;
     };
     void SetDesign (bool highpass, int order, double frequencyHz, double sampleRate, double g,
-                    SectionGains gains, double c0, double c1);
+                    const SectionGains& gains, double c0, double c1);
 
     // The damping k = 2 sin (pi (2i + 1) / (4n)) of section i of n.
     static double SectionDamping (int sectionCount, int section);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 
 // A sine and an exponential for the LFOs, inline and accurate to a float's rounding. An LFO takes
@@ -24,14 +23,15 @@ inline float SinOfTurns (float turns)
     else if (x < -0.25)
         x = -0.5 - x;
 
-    // The Taylor series to the 15th power: its error at a quarter turn is 6e-12.
+    // The Taylor series to the 15th power, whose error at a quarter turn is 6e-12, evaluated in
+    // pairs of terms (Estrin's scheme) so that its chain of dependent operations stays short.
     const auto t = 6.283185307179586 * x;
-    const auto t2 = t * t;
-    auto p = -7.647163731819816e-13;
-    for (const auto c : { 1.6059043836821613e-10, -2.505210838544172e-08, 2.7557319223985893e-06,
-                          -0.0001984126984126984, 0.008333333333333333, -0.16666666666666666 })
-        p = p * t2 + c;
-    return (float) (t + t * t2 * p);
+    const auto s1 = t * t, s2 = s1 * s1, s4 = s2 * s2;
+    const auto low =
+        (1.0 - 0.16666666666666666 * s1) + (0.008333333333333333 - 0.0001984126984126984 * s1) * s2;
+    const auto high = (2.7557319223985893e-06 - 2.505210838544172e-08 * s1) +
+                      (1.6059043836821613e-10 - 7.647163731819816e-13 * s1) * s2;
+    return (float) (t * (low + high * s4));
 }
 
 // e^x, with the float limits of std::exp: infinity above 88.8, zero below -104.
@@ -46,11 +46,14 @@ inline float Exp (float x)
     // 1e-14.
     const auto k = FloorOf ((double) x * 1.4426950408889634 + 0.5);
     const auto r = (double) x - k * 0.6931471805599453;
-    auto p = 2.505210838544172e-08;
-    for (const auto c : { 2.755731922398589e-07, 2.7557319223985893e-06, 2.48015873015873e-05,
-                          0.0001984126984126984, 0.001388888888888889, 0.008333333333333333,
-                          0.041666666666666664, 0.16666666666666666, 0.5, 1.0, 1.0 })
-        p = p * r + c;
+    const auto r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+    const auto p = ((1.0 + r) + (0.5 + 0.16666666666666666 * r) * r2) +
+                   ((0.041666666666666664 + 0.008333333333333333 * r) +
+                    (0.001388888888888889 + 0.0001984126984126984 * r) * r2) *
+                       r4 +
+                   ((2.48015873015873e-05 + 2.7557319223985893e-06 * r) +
+                    (2.755731922398589e-07 + 2.505210838544172e-08 * r) * r2) *
+                       r8;
 
     const auto bits = (std::uint64_t) ((std::int64_t) k + 1023) << 52;
     double scale;

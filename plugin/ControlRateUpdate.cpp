@@ -168,13 +168,10 @@ void MainAudioProcessor::applyDesign (int index)
     lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u],
                               b.lp.c1[u]);
 
-    const auto normalised = [u] (const DesignBatch::Peak& d) {
-        return ResonancePeakFilter::NormalisedCoefficients{ d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u] };
-    };
+    const auto setPeak = [u] (ResonancePeakFilter& peak, const DesignBatch::Peak& d)
+    { peak.SetNormalisedDesign (d.alpha[u], d.cosine[u], d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u]); };
     if (hpResonance > resonanceOnThreshold)
-        hpPeak->SetNormalisedDesign (fs, b.hpCutoff[u], b.hpBandwidth, b.hpPeak.alpha[u], b.hpPeak.cosine[u],
-                                     normalised (b.hpPeak));
+        setPeak (*hpPeak, b.hpPeak);
     if (lpResonance > resonanceOnThreshold)
-        lpPeak->SetNormalisedDesign (fs, b.lpPeakFrequency[u], b.lpBandwidth, b.lpPeak.alpha[u],
-                                     b.lpPeak.cosine[u], normalised (b.lpPeak));
+        setPeak (*lpPeak, b.lpPeak);
 }

@@ -85,6 +85,11 @@ void SinCos (Avx2Vector a, Avx2Vector& sine, Avx2Vector& cosine)
 void designkernel::DesignWithAvx2 (DesignBatch& batch)
 {
     Design<Avx2Vector> (batch);
+
+    // The compiler leaves the upper halves of the vector registers in use on some paths out of
+    // here; the SSE2 code that runs next would then pay for every instruction on many
+    // processors, the host's as well as the plug-in's.
+    _mm256_zeroupper();
 }
 
 #pragma GCC pop_options

@@ -46,22 +46,27 @@ void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, doub
     const auto designAlpha = sn * sinhX;
     const auto inverseA0 = 1.0 / (1.0 + designAlpha * inverseAmplitude);
     const auto b1 = -2.0 * cs * inverseA0;
-    SetNormalisedDesign (fs, f, bandwidth, designAlpha, cs,
-                         { (1.0 + designAlpha * peakAmplitude) * inverseA0, b1,
-                           (1.0 - designAlpha * peakAmplitude) * inverseA0, b1,
-                           (1.0 - designAlpha * inverseAmplitude) * inverseA0 });
-}
-
-void ResonancePeakFilter::SetNormalisedDesign (double fs, double f, double bandwidth, double designAlpha,
-                                               double cs, NormalisedCoefficients coefficients)
-{
+    SetNormalisedDesign (designAlpha, cs, (1.0 + designAlpha * peakAmplitude) * inverseA0, b1,
+                         (1.0 - designAlpha * peakAmplitude) * inverseA0, b1,
+                         (1.0 - designAlpha * inverseAmplitude) * inverseA0);
     cachedSampleRate = fs;
     cachedFrequency = f;
     cachedBandwidth = bandwidth;
+}
+
+void ResonancePeakFilter::SetNormalisedDesign (double designAlpha, double cs, double b0, double b1, double b2,
+                                               double a1, double a2)
+{
+    // Configure redesigns after this, whatever its inputs.
+    cachedSampleRate = -1.0;
     valid = true;
     alpha = designAlpha;
     cosine = cs;
-    normalised = coefficients;
+    nb0 = b0;
+    nb1 = b1;
+    nb2 = b2;
+    na1 = a1;
+    na2 = a2;
 }
 
 ResonancePeakFilter::Coefficients ResonancePeakFilter::GetCoefficients() const

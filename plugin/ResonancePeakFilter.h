@@ -25,13 +25,10 @@ public:
     void SetDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double sinOfAngle,
                     double cosOfAngle, double sinhOfArgument);
     // The design as a vector kernel computes it for many updates at once: alpha = sin w sinh (...),
-    // cos w, and the coefficients divided by a0.
-    struct NormalisedCoefficients
-    {
-        double b0, b1, b2, a1, a2;
-    };
-    void SetNormalisedDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double alpha,
-                              double cosOfAngle, NormalisedCoefficients coefficients);
+    // cos w, and the coefficients divided by a0. Plain values rather than a structure: the
+    // control-rate update hands them over on every sample while anything is modulated.
+    void SetNormalisedDesign (double alpha, double cosOfAngle, double b0, double b1, double b2, double a1,
+                              double a2);
     // The peak's amplitude A: sqrt (10), a +20 dB peak. The angle w = 2 pi f / fs stops at
     // maxAngle, and the argument (ln 2 / 2) bandwidth w / sin w of sinh at maxSinhArgument.
     static constexpr double peakAmplitude = 3.1622776601683795;
@@ -45,9 +42,8 @@ public:
         if (! valid)
             return x;
 
-        const auto& c = normalised;
-        const auto y = StereoDouble (c.b0) * x + StereoDouble (c.b1) * x1 + StereoDouble (c.b2) * x2 -
-                       StereoDouble (c.a1) * y1 - StereoDouble (c.a2) * y2;
+        const auto y = StereoDouble (nb0) * x + StereoDouble (nb1) * x1 + StereoDouble (nb2) * x2 -
+                       StereoDouble (na1) * y1 - StereoDouble (na2) * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -76,7 +72,7 @@ public:
 private:
     double alpha = 0.0, cosine = 1.0;
     // The coefficients divided by a0, so the sample loop needs no division.
-    NormalisedCoefficients normalised{ 0.0, 0.0, 0.0, 0.0, 0.0 };
+    double nb0 = 0.0, nb1 = 0.0, nb2 = 0.0, na1 = 0.0, na2 = 0.0;
     StereoDouble x1, x2, y1, y2;
     double cachedSampleRate = -1.0, cachedFrequency = -1.0, cachedBandwidth = -1.0;
     bool valid = false;
