@@ -3,8 +3,9 @@
 // The filter designs of a batch of control-rate updates, written once for any vector type V.
 // Each translation unit that includes this defines its own V and instantiates Design<V> with
 // it, so code built for a wider instruction set stays in the functions that run only where
-// the processor has it. V provides: width; Load, Store, Broadcast; + - * /; Min; Exp, Tan,
-// SinCos; RoundToFloat, which rounds each lane to the nearest float.
+// the processor has it. V provides: width; Load, Store, Broadcast; + - * /; Min; Tan, SinCos;
+// RoundToFloat, which rounds each lane to the nearest float; and ExpOfFloats, which takes e^x
+// of the lanes of two vectors of float values in one call, as floats.
 //
 // This header includes nothing: the file that includes it brings DesignBatch.h and the
 // peak's constants first, before it asks the compiler for wider instructions.
@@ -67,17 +68,26 @@ void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, V g, int order,
     }
 }
 
-// With e = exp (x): alpha = sin w sinh x = sn (e^2 - 1) / (2 e) and
-// 1 / a0 = 1 / (1 + alpha / A) = 2 A e / (2 A e + sn (e^2 - 1)).
+// sinh x for 0 <= x <= 1 (the peaks' arguments stop at 0.99): its Taylor series to the 15th
+// power, relative error below 3e-15, in pairs of terms. Cheaper than an exponential and a
+// division, and without their cancellation for small x.
 template <typename V>
-void storePeak (DesignBatch::Peak& out, V sn, V cs, V e, V inverseE, V inverseDenominator, int u)
+V sinhOfModerate (V x)
+{
+    const auto s1 = x * x, s2 = s1 * s1, s4 = s2 * s2;
+    const auto c = [] (double value) { return V::Broadcast (value); };
+    const auto low = (c (1.0) + c (1.0 / 6.0) * s1) + (c (1.0 / 120.0) + c (1.0 / 5040.0) * s1) * s2;
+    const auto high = (c (1.0 / 362880.0) + c (1.0 / 39916800.0) * s1) +
+                      (c (1.0 / 6227020800.0) + c (1.0 / 1307674368000.0) * s1) * s2;
+    return x * (low + high * s4);
+}
+
+template <typename V>
+void storePeak (DesignBatch::Peak& out, V alpha, V cs, V inverseA0, int u)
 {
     const auto amplitude = V::Broadcast (ResonancePeakFilter::peakAmplitude);
     const auto inverseAmplitude = V::Broadcast (1.0 / ResonancePeakFilter::peakAmplitude);
     const auto one = V::Broadcast (1.0);
-    const auto numerator = sn * (e * e - one);
-    const auto alpha = numerator * V::Broadcast (0.5) * inverseE;
-    const auto inverseA0 = V::Broadcast (2.0 * ResonancePeakFilter::peakAmplitude) * e * inverseDenominator;
     const auto b1 = V::Broadcast (-2.0) * cs * inverseA0;
 
     alpha.Store (out.alpha + u);
@@ -121,21 +131,22 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
     storeButterworth (b.hp, hpF, fs, hpG, b.hpOrder, inverses, u);
     storeButterworth (b.lp, lpF, fs, lpG, b.lpOrder, inverses + hpEnd, u);
 
-    const auto sinhArgument = [] (double bandwidth, V angle, V inverseSin)
+    const auto alphaOf = [] (double bandwidth, V angle, V sine, V inverseSine)
     {
-        return Min (V::Broadcast (ResonancePeakFilter::halfLn2 * bandwidth) * angle * inverseSin,
-                    V::Broadcast (ResonancePeakFilter::maxSinhArgument));
+        const auto x = Min (V::Broadcast (ResonancePeakFilter::halfLn2 * bandwidth) * angle * inverseSine,
+                            V::Broadcast (ResonancePeakFilter::maxSinhArgument));
+        return sine * sinhOfModerate (x);
     };
-    const auto hpE = Exp (sinhArgument (b.hpBandwidth, hpAngle, inverses[lpEnd]));
-    const auto lpE = Exp (sinhArgument (b.lpBandwidth, lpAngle, inverses[lpEnd + 1]));
+    const auto hpAlpha = alphaOf (b.hpBandwidth, hpAngle, hpSin, inverses[lpEnd]);
+    const auto lpAlpha = alphaOf (b.lpBandwidth, lpAngle, lpSin, inverses[lpEnd + 1]);
 
+    // a0 = 1 + alpha / A of both peaks, inverted together.
     const auto one = V::Broadcast (1.0);
-    const auto twiceAmplitude = V::Broadcast (2.0 * ResonancePeakFilter::peakAmplitude);
-    V peakInverses[] = { hpE, lpE, twiceAmplitude * hpE + hpSin * (hpE * hpE - one),
-                         twiceAmplitude * lpE + lpSin * (lpE * lpE - one) };
-    invertAll (peakInverses, 4);
-    storePeak (b.hpPeak, hpSin, hpCos, hpE, peakInverses[0], peakInverses[2], u);
-    storePeak (b.lpPeak, lpSin, lpCos, lpE, peakInverses[1], peakInverses[3], u);
+    const auto inverseAmplitude = V::Broadcast (1.0 / ResonancePeakFilter::peakAmplitude);
+    V a0[] = { one + hpAlpha * inverseAmplitude, one + lpAlpha * inverseAmplitude };
+    invertAll (a0, 2);
+    storePeak (b.hpPeak, hpAlpha, hpCos, a0[0], u);
+    storePeak (b.lpPeak, lpAlpha, lpCos, a0[1], u);
 }
 
 template <typename V>
@@ -144,8 +155,8 @@ void Design (DesignBatch& b)
     for (int u = 0; u < b.count; u += V::width)
     {
         const auto fs = V::Load (b.sampleRate + u);
-        const auto hpF = RoundToFloat (Exp (V::Load (b.hpLogCutoff + u)));
-        const auto lpF = RoundToFloat (Exp (V::Load (b.lpLogCutoff + u)));
+        V hpF, lpF;
+        ExpOfFloats (V::Load (b.hpLogCutoff + u), V::Load (b.lpLogCutoff + u), hpF, lpF);
         hpF.Store (b.hpCutoff + u);
         lpF.Store (b.lpCutoff + u);
 

@@ -17,7 +17,7 @@ extern "C"
     {
         __m256d x, y;
     };
-    __m256d Sleef_expd4_u10avx2 (__m256d);
+    __m256 Sleef_expf8_u10avx2 (__m256);
     __m256d Sleef_tand4_u35avx2 (__m256d);
     KestrinSleefPair4 Sleef_sincosd4_u35avx2 (__m256d);
 }
@@ -63,9 +63,12 @@ Avx2Vector RoundToFloat (Avx2Vector a)
     return { _mm256_cvtps_pd (_mm256_cvtpd_ps (a.v)) };
 }
 
-Avx2Vector Exp (Avx2Vector a)
+void ExpOfFloats (Avx2Vector a, Avx2Vector b, Avx2Vector& expA, Avx2Vector& expB)
 {
-    return { Sleef_expd4_u10avx2 (a.v) };
+    const auto both = Sleef_expf8_u10avx2 (
+        _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.v)), _mm256_cvtpd_ps (b.v), 1));
+    expA = { _mm256_cvtps_pd (_mm256_castps256_ps128 (both)) };
+    expB = { _mm256_cvtps_pd (_mm256_extractf128_ps (both, 1)) };
 }
 Avx2Vector Tan (Avx2Vector a)
 {

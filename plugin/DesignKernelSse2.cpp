@@ -47,9 +47,11 @@ Sse2Vector RoundToFloat (Sse2Vector a)
 }
 
 // SLEEF's own dispatch picks its fastest two-lane code for the processor.
-Sse2Vector Exp (Sse2Vector a)
+void ExpOfFloats (Sse2Vector a, Sse2Vector b, Sse2Vector& expA, Sse2Vector& expB)
 {
-    return { Sleef_expd2_u10 (a.v) };
+    const auto both = Sleef_expf4_u10 (_mm_movelh_ps (_mm_cvtpd_ps (a.v), _mm_cvtpd_ps (b.v)));
+    expA = { _mm_cvtps_pd (both) };
+    expB = { _mm_cvtps_pd (_mm_movehl_ps (both, both)) };
 }
 Sse2Vector Tan (Sse2Vector a)
 {

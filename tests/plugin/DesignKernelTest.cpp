@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cpuid.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -120,4 +122,25 @@ TEST (DesignKernel, EveryKernelMatchesTheTextbookDesigns)
             }
         }
     }
+}
+
+// Code built for AVX must leave the upper halves of the vector registers clean, or every SSE
+// instruction after it, in the plug-in and in the host, runs many times slower on many
+// processors. The processor reports whether they are in use (XINUSE, where it has XGETBV 1).
+TEST (DesignKernel, TheWideKernelLeavesTheUpperRegisterHalvesClean)
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (! designkernel::HasAvx2() || ! __get_cpuid_count (0x0d, 1, &eax, &ebx, &ecx, &edx) || (eax & 4u) == 0)
+        GTEST_SKIP() << "no AVX2 kernel or no XGETBV 1 here";
+
+    auto batch = std::make_unique<DesignBatch>();
+    batch->count = 5;
+    batch->hpOrder = batch->lpOrder = 8;
+    for (int u = 0; u < batch->count; ++u)
+        batch->sampleRate[u] = 48000.0;
+
+    designkernel::DesignWithAvx2 (*batch);
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1u));
+    EXPECT_EQ (low & 4u, 0u) << "upper halves of the AVX registers left in use";
 }
