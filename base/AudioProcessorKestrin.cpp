@@ -95,11 +95,27 @@ void AudioProcessorKestrin::processFrames (float* left, float* right, int numSam
 
 void AudioProcessorKestrin::runControlPass (int firstFrame, int numFrames)
 {
+    // Control moves are looked for once a run: a move lands at most a run later than it would
+    // frame by frame, and frames that ask for nothing cost nothing.
+    WatchControls();
+
     auto pending = recalcPending.load (std::memory_order_relaxed);
     auto sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
+    const auto end = firstFrame + numFrames;
 
-    for (int i = firstFrame; i < firstFrame + numFrames; ++i)
+    for (int i = firstFrame; i < end; ++i)
     {
+        if (! pending)
+        {
+            // Nothing asked: on to the frame of the periodic update, or past the run.
+            const auto quiet = std::min (end - i, controlCounterMask - controlCounter);
+            controlCounter += quiet;
+            sinceRecalc += quiet;
+            i += quiet;
+            if (i == end)
+                break;
+        }
+
         frameInBlock = i;
         controlCounter = (controlCounter + 1) & controlCounterMask;
         ++sinceRecalc;
@@ -111,10 +127,8 @@ void AudioProcessorKestrin::runControlPass (int firstFrame, int numFrames)
             PreCalculate();
         }
 
-        WatchControls();
-
-        // Requests may come from the update itself, the watch or another thread; a request
-        // resets the count of frames since the last one.
+        // Requests may come from the update itself or another thread; a request resets the
+        // count of frames since the last one.
         pending = recalcPending.load (std::memory_order_relaxed);
         if (pending)
             sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);

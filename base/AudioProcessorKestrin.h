@@ -26,10 +26,10 @@ public:
     ~AudioProcessorKestrin() override;
 
     // A block is processed in runs of up to framesPerRun frames, each in two passes. The control
-    // pass calls PreCalculate before every frame that asked for an update and WatchControls on
-    // every frame; PrepareRun then sees all of the run's updates at once, so their costly maths
-    // can be done in vectors across frames; the audio pass calls ProcessPerSample on every
-    // frame. Each hook can read the frame it is called for from currentFrameInBlock().
+    // pass calls WatchControls once, then PreCalculate before every frame that asked for an
+    // update; PrepareRun then sees all of the run's updates at once, so their costly maths can
+    // be done in vectors across frames; the audio pass calls ProcessPerSample on every frame.
+    // PreCalculate and ProcessPerSample can read their frame from currentFrameInBlock().
     static constexpr int framesPerRun = 32;
 
     virtual void PreCalculate() = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "plugin/FloorOf.h"
-
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,12 +11,16 @@
 // double, so their float results are the correctly rounded ones but for rare ties.
 namespace controlmath
 {
+// 1.5 * 2^52: adding it rounds any double of magnitude below 2^51 to a whole number, which
+// then sits in the low bits of the sum, without a conversion instruction.
+constexpr double roundingShift = 6755399441055744.0;
+
 // sin (2 pi turns).
 inline float SinOfTurns (float turns)
 {
     // To x in [-1/4, 1/4] turn through sin's period and its symmetry about a quarter turn.
     auto x = (double) turns;
-    x -= FloorOf (x + 0.5);
+    x = std::abs (x) < 2.0e15 ? x - ((x + roundingShift) - roundingShift) : 0.0; // a huge float is whole
     if (x > 0.25)
         x = 0.5 - x;
     else if (x < -0.25)
@@ -44,7 +47,8 @@ inline float Exp (float x)
 
     // e^x = 2^k e^r with |r| <= ln 2 / 2, where the Taylor series to the 11th power is exact to
     // 1e-14.
-    const auto k = FloorOf ((double) x * 1.4426950408889634 + 0.5);
+    const auto shifted = (double) x * 1.4426950408889634 + roundingShift;
+    const auto k = shifted - roundingShift;
     const auto r = (double) x - k * 0.6931471805599453;
     const auto r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
     const auto p = ((1.0 + r) + (0.5 + 0.16666666666666666 * r) * r2) +
@@ -55,7 +59,10 @@ inline float Exp (float x)
                     (2.755731922398589e-07 + 2.505210838544172e-08 * r) * r2) *
                        r8;
 
-    const auto bits = (std::uint64_t) ((std::int64_t) k + 1023) << 52;
+    std::int64_t shiftedBits;
+    std::memcpy (&shiftedBits, &shifted, sizeof shiftedBits);
+    const auto wholePart = (std::int32_t) shiftedBits; // k, in the low bits of the shifted sum
+    const auto bits = (std::uint64_t) (wholePart + 1023) << 52;
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
     return (float) (p * scale);
