@@ -25,10 +25,8 @@ void keepPhaseInRange (float& phase)
         phase = 0.0f;
 }
 
-float exponential (float exponent)
-{
-    return controlmath::Exp (exponent);
-}
+// A function object rather than a function, so that the caches inline it.
+constexpr auto exponential = [] (float exponent) { return controlmath::Exp (exponent); };
 
 } // namespace
 
