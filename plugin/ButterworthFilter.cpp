@@ -24,34 +24,25 @@ struct SectionDampings
 const SectionDampings sectionDampings;
 } // namespace
 
-void ButterworthFilter::Configure (bool isHighpass, int order, double f, double fs)
-{
-    if (NeedsDesign (isHighpass, order, f, fs))
-        ConfigureFromWarpedCutoff (isHighpass, order, f, fs, std::tan (WarpedCutoffAngle (f, fs)));
-}
-
 double ButterworthFilter::SectionDamping (int sectionCount, int section)
 {
     return sectionDampings.table[(size_t) std::clamp (sectionCount, 0, maxSections)]
                                 [(size_t) std::clamp (section, 0, maxSections - 1)];
 }
 
-void ButterworthFilter::ConfigureFromWarpedCutoff (bool isHighpass, int order, double f, double fs, double g)
+void ButterworthFilter::Configure (bool isHighpass, int order, double f, double fs)
 {
-    // Two sections' gains per vector division.
+    if (designed && isHighpass == designedHighpass && order == designedOrder && f == designedFrequency &&
+        fs == designedSampleRate)
+        return;
+
+    const auto g = std::tan (pi * std::min (f, (double) 0.498f * fs) / fs);
     const auto count = std::clamp (order / 2, 0, maxSections);
     const auto& dampings = sectionDampings.table[(size_t) count];
-    const StereoDouble one (1.0), warped (g);
     std::array<double, maxSections> gains1{}, gains2{}, gains3{};
-    for (auto i = (size_t) 0; i < (size_t) count; i += 2)
-    {
-        const auto gains = one / (one + warped * (warped + StereoDouble (dampings[i], dampings[i + 1])));
-        gains1[i] = gains.Left();
-        if (i + 1 < (size_t) count)
-            gains1[i + 1] = gains.Right();
-    }
     for (auto i = (size_t) 0; i < (size_t) count; ++i)
     {
+        gains1[i] = 1.0 / (1.0 + g * (g + dampings[i]));
         gains2[i] = g * gains1[i];
         gains3[i] = g * gains2[i];
     }

@@ -19,23 +19,9 @@ class ButterworthFilter
 public:
     static constexpr int maxSections = 8;
 
-    // Keeps the states of the sections that stay in use, so settings can move while audio runs.
+    // Keeps the states of the sections that stay in use, so settings can move while audio runs;
+    // skips the design when its inputs repeat.
     void Configure (bool highpass, int order, double frequencyHz, double sampleRate);
-
-    // The design split in two, so a caller can compute the tangents of several filters in one
-    // vector: NeedsDesign says whether the inputs moved, WarpedCutoffAngle gives the argument
-    // pi fc / fs of the tangent, and ConfigureFromWarpedCutoff takes g = tan (pi fc / fs).
-    bool NeedsDesign (bool isHighpass, int order, double f, double fs) const
-    {
-        return ! (designed && isHighpass == designedHighpass && order == designedOrder &&
-                  f == designedFrequency && fs == designedSampleRate);
-    }
-    static double WarpedCutoffAngle (double f, double fs)
-    {
-        return 3.14159265358979323846 * std::min (f, (double) 0.498f * fs) / fs;
-    }
-    void ConfigureFromWarpedCutoff (bool highpass, int order, double frequencyHz, double sampleRate,
-                                    double g);
 
     // The design computed elsewhere, as a vector kernel does for many updates at once: each
     // section's integrator gains a1, a2, a3, found stride doubles apart from one section to the

@@ -1,7 +1,5 @@
 #include "ResonancePeakFilter.h"
 
-#include "plugin/VectorMath.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,40 +8,17 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 // A multiplication where the formulas divide by A: designs may run on every sample.
 constexpr double inverseAmplitude = 1.0 / ResonancePeakFilter::peakAmplitude;
-constexpr auto halfLn2 = ResonancePeakFilter::halfLn2;
-constexpr auto maxAngle = ResonancePeakFilter::maxAngle;
-constexpr auto maxSinhArgument = ResonancePeakFilter::maxSinhArgument;
 } // namespace
-
-bool ResonancePeakFilter::NeedsDesign (double fs, double f, double bandwidth) const
-{
-    return ! (valid && cachedSampleRate == fs && cachedFrequency == f && cachedBandwidth == bandwidth);
-}
-
-double ResonancePeakFilter::DesignAngle (double fs, double f)
-{
-    return std::min (2.0 * pi * f / fs, maxAngle);
-}
-
-double ResonancePeakFilter::SinhArgument (double bandwidth, double angle, double sn)
-{
-    return std::min (halfLn2 * bandwidth * angle / sn, maxSinhArgument);
-}
 
 void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
 {
-    if (! NeedsDesign (fs, f, bandwidth))
+    if (valid && cachedSampleRate == fs && cachedFrequency == f && cachedBandwidth == bandwidth)
         return;
 
-    const auto omega = DesignAngle (fs, f);
+    const auto omega = std::min (2.0 * pi * f / fs, maxAngle);
     const auto sn = std::sin (omega);
-    SetDesign (fs, f, bandwidth, sn, std::cos (omega), std::sinh (SinhArgument (bandwidth, omega, sn)));
-}
-
-void ResonancePeakFilter::SetDesign (double fs, double f, double bandwidth, double sn, double cs,
-                                     double sinhX)
-{
-    const auto designAlpha = sn * sinhX;
+    const auto cs = std::cos (omega);
+    const auto designAlpha = sn * std::sinh (std::min (halfLn2 * bandwidth * omega / sn, maxSinhArgument));
     const auto inverseA0 = 1.0 / (1.0 + designAlpha * inverseAmplitude);
     const auto b1 = -2.0 * cs * inverseA0;
     SetNormalisedDesign (designAlpha, cs, (1.0 + designAlpha * peakAmplitude) * inverseA0, b1,

@@ -12,18 +12,9 @@ public:
     // Resonance amounts at or below this leave the peak out of the chain altogether.
     static constexpr float minimumAmount = 1.0e-7f;
 
-    // Skips the trigonometry when the inputs repeat: the control-rate update calls this on
-    // every sample while anything is modulated.
+    // Skips the trigonometry when the inputs repeat.
     void Configure (double sampleRate, double frequencyHz, double bandwidthOctaves);
 
-    // The design split in two, so a caller can compute the trigonometry of several peaks in
-    // one vector: NeedsDesign says whether the inputs moved, DesignAngle and SinhArgument give
-    // the arguments of sin, cos and sinh, and SetDesign takes their results.
-    bool NeedsDesign (double sampleRate, double frequencyHz, double bandwidthOctaves) const;
-    static double DesignAngle (double sampleRate, double frequencyHz);
-    static double SinhArgument (double bandwidthOctaves, double angle, double sinOfAngle);
-    void SetDesign (double sampleRate, double frequencyHz, double bandwidthOctaves, double sinOfAngle,
-                    double cosOfAngle, double sinhOfArgument);
     // The design as a vector kernel computes it for many updates at once: alpha = sin w sinh (...),
     // cos w, and the coefficients divided by a0. Plain values rather than a structure: the
     // control-rate update hands them over on every sample while anything is modulated.

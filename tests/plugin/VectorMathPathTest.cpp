@@ -105,12 +105,3 @@ TEST (VectorMathPaths, EveryAvailablePathAgreesWithTheBaselineAndTheLibrary)
         }
     }
 }
-
-// Cancellation costs a few bits at the low end: still some 290 dB below the signal.
-TEST (VectorMathPaths, HyperbolicSineOfModerateArgumentsMatchesTheLibrary)
-{
-    for (auto x = 0.1; x <= 1.0; x += 0.001)
-        ASSERT_NEAR (vectormath::SinhOfModerate (StereoDouble (x)).Right(), std::sinh (x),
-                     2.0e-15 * std::sinh (x))
-            << x;
-}
