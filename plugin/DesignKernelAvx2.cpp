@@ -7,8 +7,12 @@
 
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 // sleef.h declares its four-lane functions only when the whole file is built for AVX.
 extern "C"
@@ -95,4 +99,8 @@ void designkernel::DesignWithAvx2 (DesignBatch& batch)
     _mm256_zeroupper();
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
