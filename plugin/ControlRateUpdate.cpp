@@ -5,6 +5,9 @@
 // updates are known, and each reaches the filters at the frame of its update.
 #include "plugin/PluginProcessor.h"
 
+static_assert (DesignBatch::capacity >= MainAudioProcessor::framesPerRun,
+               "a run's updates must fit the batch");
+
 namespace
 {
 constexpr float glideSeconds = 0.02f;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/AudioProcessorKestrin.h"
 #include "plugin/ButterworthFilter.h"
 
 // The control-rate updates of one run of frames, and the filter designs computed from them.
@@ -10,7 +9,9 @@
 // so that the last vector may run past the count.
 struct DesignBatch
 {
-    static constexpr int capacity = juce::AudioProcessorKestrin::framesPerRun;
+    // A run's frames (the processor base's framesPerRun, which the processor checks): the
+    // design kernels include no framework header.
+    static constexpr int capacity = 32;
     static constexpr int widestVector = 4;
     static constexpr int padded = capacity + widestVector;
     static constexpr int maxSections = ButterworthFilter::maxSections;

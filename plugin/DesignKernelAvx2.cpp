@@ -14,16 +14,15 @@
 #pragma GCC target("avx2,fma")
 #endif
 
-// sleef.h declares its four-lane functions only when the whole file is built for AVX.
+// sleef.h declares its four-lane functions only when the whole file is built for AVX. Its
+// sincos returns a pair of vectors in a structure, which clang and GCC pass back differently
+// under a target pragma, so sine and cosine come from two calls.
 extern "C"
 {
-    struct KestrinSleefPair4
-    {
-        __m256d x, y;
-    };
     __m256 Sleef_expf8_u10avx2 (__m256);
     __m256d Sleef_tand4_u35avx2 (__m256d);
-    KestrinSleefPair4 Sleef_sincosd4_u35avx2 (__m256d);
+    __m256d Sleef_sind4_u35avx2 (__m256d);
+    __m256d Sleef_cosd4_u35avx2 (__m256d);
 }
 
 namespace designkernel
@@ -80,9 +79,8 @@ Avx2Vector Tan (Avx2Vector a)
 }
 void SinCos (Avx2Vector a, Avx2Vector& sine, Avx2Vector& cosine)
 {
-    const auto both = Sleef_sincosd4_u35avx2 (a.v);
-    sine = { both.x };
-    cosine = { both.y };
+    sine = { Sleef_sind4_u35avx2 (a.v) };
+    cosine = { Sleef_cosd4_u35avx2 (a.v) };
 }
 } // namespace
 } // namespace designkernel
