@@ -53,7 +53,8 @@ void fillDampings (double (&damping)[DesignBatch::maxSections], int order)
 
 void MainAudioProcessor::PreCalculate()
 {
-    if (const auto hostRate = getSampleRate(); isPlausibleSampleRate (hostRate))
+    if (const auto hostRate = getSampleRate();
+        isPlausibleSampleRate (hostRate) && hostRate != lastValidSampleRate.load (std::memory_order_relaxed))
         lastValidSampleRate.store (hostRate, std::memory_order_relaxed);
 
     const auto fs = lastValidSampleRate.load (std::memory_order_relaxed) *
@@ -112,17 +113,23 @@ void MainAudioProcessor::PreCalculate()
 void MainAudioProcessor::recordDesign (double fs)
 {
     auto& b = designs;
-    const auto hpSlope = slopeForMode (settings.hpMode);
-    const auto lpSlope = slopeForMode (settings.lpMode);
-    b.butterworth = settings.filterMode != 1;
-    if (b.hpOrder != hpSlope.order)
-        fillDampings (b.hpDamping, hpSlope.order);
-    if (b.lpOrder != lpSlope.order)
-        fillDampings (b.lpDamping, lpSlope.order);
-    b.hpOrder = hpSlope.order;
-    b.lpOrder = lpSlope.order;
-    b.hpBandwidth = (double) hpSlope.peakBandwidthOctaves;
-    b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
+
+    // The run's first update sets what the run shares: its block's settings.
+    if (b.count == 0)
+    {
+        const auto hpSlope = slopeForMode (settings.hpMode);
+        const auto lpSlope = slopeForMode (settings.lpMode);
+        b.butterworth = settings.filterMode != 1;
+        b.peaks = false;
+        if (b.hpOrder != hpSlope.order)
+            fillDampings (b.hpDamping, hpSlope.order);
+        if (b.lpOrder != lpSlope.order)
+            fillDampings (b.lpDamping, lpSlope.order);
+        b.hpOrder = hpSlope.order;
+        b.lpOrder = lpSlope.order;
+        b.hpBandwidth = (double) hpSlope.peakBandwidthOctaves;
+        b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
+    }
 
     // A run holds at most one update per frame, so it never outgrows the batch.
     const auto u = (size_t) b.count++;
@@ -132,6 +139,7 @@ void MainAudioProcessor::recordDesign (double fs)
     b.lpLogCutoff[u] = (double) (lpFreqRamp.current * freqLogScale + freqLogOffset);
     b.hpResonance[u] = resonanceFrom (hpResoRamp.current);
     b.lpResonance[u] = resonanceFrom (lpResoRamp.current);
+    b.peaks = b.peaks || b.hpResonance[u] > resonanceOnThreshold || b.lpResonance[u] > resonanceOnThreshold;
 }
 
 void MainAudioProcessor::PrepareRun()

@@ -21,6 +21,7 @@ struct DesignBatch
     // What the whole run shares: the settings of its block.
     int count = 0;
     bool butterworth = true; // else only the cutoffs are computed
+    bool peaks = false;      // some update has a resonance on; else the peaks are not designed
     int hpOrder = 0, lpOrder = 0;
     double hpDamping[maxSections] = {}, lpDamping[maxSections] = {}; // of each section, for the order
     double hpBandwidth = 3.0, lpBandwidth = 3.0;

@@ -108,28 +108,40 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
     const auto hpG = Tan (warpedAngle (hpF));
     const auto lpG = Tan (warpedAngle (lpF));
 
-    // A float times a float is exact in double, so rounding it gives the float product.
-    const auto lpPeakF = RoundToFloat (lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
-    lpPeakF.Store (b.lpPeakFrequency + u);
-
-    const auto peakAngle = [&] (V f)
-    { return Min (V::Broadcast (2.0 * pi) * f * inverseFs, V::Broadcast (ResonancePeakFilter::maxAngle)); };
-    const auto hpAngle = peakAngle (hpF);
-    const auto lpAngle = peakAngle (lpPeakF);
-    V hpSin, hpCos, lpSin, lpCos;
-    SinCos (hpAngle, hpSin, hpCos);
-    SinCos (lpAngle, lpSin, lpCos);
-
-    // Every section's denominator and both sines, inverted together.
+    // Every section's denominator and, where the peaks are designed, both sines, inverted
+    // together.
     V inverses[2 * DesignBatch::maxSections + 2];
     const auto hpEnd = sectionDenominators (hpG, b.hpOrder, b.hpDamping, inverses, 0);
     const auto lpEnd = sectionDenominators (lpG, b.lpOrder, b.lpDamping, inverses, hpEnd);
-    inverses[lpEnd] = hpSin;
-    inverses[lpEnd + 1] = lpSin;
-    invertAll (inverses, lpEnd + 2);
+
+    V hpAngle{}, lpAngle{}, hpSin{}, hpCos{}, lpSin{}, lpCos{};
+    if (b.peaks)
+    {
+        // A float times a float is exact in double, so rounding it gives the float product.
+        const auto lpPeakF = RoundToFloat (lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
+        lpPeakF.Store (b.lpPeakFrequency + u);
+
+        const auto peakAngle = [&] (V f) {
+            return Min (V::Broadcast (2.0 * pi) * f * inverseFs,
+                        V::Broadcast (ResonancePeakFilter::maxAngle));
+        };
+        hpAngle = peakAngle (hpF);
+        lpAngle = peakAngle (lpPeakF);
+        SinCos (hpAngle, hpSin, hpCos);
+        SinCos (lpAngle, lpSin, lpCos);
+        inverses[lpEnd] = hpSin;
+        inverses[lpEnd + 1] = lpSin;
+    }
+
+    const auto count = b.peaks ? lpEnd + 2 : lpEnd;
+    if (count > 0)
+        invertAll (inverses, count);
 
     storeButterworth (b.hp, hpF, fs, hpG, b.hpOrder, inverses, u);
     storeButterworth (b.lp, lpF, fs, lpG, b.lpOrder, inverses + hpEnd, u);
+
+    if (! b.peaks)
+        return;
 
     const auto alphaOf = [] (double bandwidth, V angle, V sine, V inverseSine)
     {

@@ -86,6 +86,7 @@ TEST (DesignKernel, EveryKernelMatchesTheTextbookDesigns)
             {
                 auto batch = std::make_unique<DesignBatch>();
                 auto& b = *batch;
+                b.peaks = true;
                 b.hpOrder = order;
                 b.lpOrder = orders[(size_t) (order + 1) % std::size (orders)];
                 fillDampings (b.hpDamping, b.hpOrder);
