@@ -39,24 +39,25 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     const auto g = std::tan (pi * std::min (f, (double) 0.498f * fs) / fs);
     const auto count = std::clamp (order / 2, 0, maxSections);
     const auto& dampings = sectionDampings.table[(size_t) count];
-    std::array<double, maxSections> gains1{}, gains2{}, gains3{};
+    alignas (16) std::array<double, 3 * 2 * maxSections> pairs{};
     for (auto i = (size_t) 0; i < (size_t) count; ++i)
     {
-        gains1[i] = 1.0 / (1.0 + g * (g + dampings[i]));
-        gains2[i] = g * gains1[i];
-        gains3[i] = g * gains2[i];
+        const auto a1 = 1.0 / (1.0 + g * (g + dampings[i]));
+        const double sectionGains[] = { a1, g * a1, g * (g * a1) };
+        for (size_t k = 0; k < 3; ++k)
+            pairs[2 * (3 * i + k)] = pairs[2 * (3 * i + k) + 1] = sectionGains[k];
     }
 
     const auto omega = 2.0 * pi * f;
     const auto D = 2.0 * fs + omega;
     const auto firstOrderC0 = D != 0.0 ? omega / D : 0.0;
     const auto firstOrderC1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
-    SetDesign (isHighpass, order, f, fs, g, { gains1.data(), gains2.data(), gains3.data(), 1 }, firstOrderC0,
-               firstOrderC1);
+    SetDesign (isHighpass, order, f, fs, g, { pairs.data(), 2 }, firstOrderC0, firstOrderC1);
+    HoldDesign();
 }
 
 void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double fs, double g,
-                                   const SectionGains& gains, double newC0, double newC1)
+                                   SectionGains newGains, double newC0, double newC1)
 {
     designedFrequency = f;
     designedSampleRate = fs;
@@ -65,18 +66,25 @@ void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double 
     if (! designed || isHighpass != highpass || order != designedOrder)
         reshape (isHighpass, order);
 
-    for (auto i = (std::ptrdiff_t) 0; i < (std::ptrdiff_t) sectionCount; ++i)
-    {
-        a1[(size_t) i] = StereoDouble (gains.a1[i * gains.stride]);
-        a2[(size_t) i] = StereoDouble (gains.a2[i * gains.stride]);
-        a3[(size_t) i] = StereoDouble (gains.a3[i * gains.stride]);
-    }
-
+    gains = newGains;
     if (firstOrderOn)
     {
         c0 = newC0;
         c1 = newC1;
     }
+}
+
+void ButterworthFilter::HoldDesign()
+{
+    if (gains.pairs == heldGains.data())
+        return;
+
+    for (auto i = (std::ptrdiff_t) 0; i < 3 * (std::ptrdiff_t) sectionCount; ++i)
+    {
+        heldGains[(size_t) (2 * i)] = gains.pairs[i * gains.stride];
+        heldGains[(size_t) (2 * i + 1)] = gains.pairs[i * gains.stride + 1];
+    }
+    gains = { heldGains.data(), 2 };
 }
 
 void ButterworthFilter::reshape (bool isHighpass, int order)
@@ -91,7 +99,7 @@ void ButterworthFilter::reshape (bool isHighpass, int order)
     // Sections that fall out of use start from rest if they come back; while only the cutoff
     // moves, as it does on every sample under modulation, there are none.
     for (auto i = (size_t) sectionCount; i < (size_t) previousCount; ++i)
-        damping[i] = a1[i] = a2[i] = a3[i] = ic1[i] = ic2[i] = StereoDouble();
+        damping[i] = ic1[i] = ic2[i] = StereoDouble();
 
     const auto& dampings = sectionDampings.table[(size_t) sectionCount];
     for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)

@@ -23,16 +23,27 @@ public:
     // skips the design when its inputs repeat.
     void Configure (bool highpass, int order, double frequencyHz, double sampleRate);
 
-    // The design computed elsewhere, as a vector kernel does for many updates at once: each
-    // section's integrator gains a1, a2, a3, found stride doubles apart from one section to the
-    // next, and the first-order section's {c0, c1}, read only for odd orders.
+    ButterworthFilter() = default;
+    // The gains may be read where another object keeps them, so a copy could outlive them.
+    ButterworthFilter (const ButterworthFilter&) = delete;
+    ButterworthFilter& operator= (const ButterworthFilter&) = delete;
+
+    // The design computed elsewhere, as a vector kernel does for many updates at once. Each
+    // section's integrator gains a1, a2, a3 lie as pairs of equal doubles, one for each channel,
+    // so that the sample loop loads them as they are: gain k of section i at
+    // pairs + (3 i + k) stride. The filter reads them there until the next design or
+    // HoldDesign, so handing over a design costs no copy; the first-order section's {c0, c1}
+    // are copied, and read only for odd orders.
     struct SectionGains
     {
-        const double *a1, *a2, *a3;
+        const double* pairs;
         std::ptrdiff_t stride;
     };
     void SetDesign (bool highpass, int order, double frequencyHz, double sampleRate, double g,
-                    const SectionGains& gains, double c0, double c1);
+                    SectionGains gains, double c0, double c1);
+    // Copies the gains the filter reads into its own storage, before the place they lie in is
+    // reused.
+    void HoldDesign();
 
     // The damping k = 2 sin (pi (2i + 1) / (4n)) of section i of n.
     static double SectionDamping (int sectionCount, int section);
@@ -78,11 +89,16 @@ private:
     template <bool isHighpass>
     StereoDouble processSections (StereoDouble x)
     {
-        for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i)
+        const auto* pair = gains.pairs;
+        const auto stride = gains.stride;
+        for (auto i = (size_t) 0; i < (size_t) sectionCount; ++i, pair += 3 * stride)
         {
+            const auto a1 = StereoDouble::Load (pair);
+            const auto a2 = StereoDouble::Load (pair + stride);
+            const auto a3 = StereoDouble::Load (pair + 2 * stride);
             const auto v3 = x - ic2[i];
-            const auto v1 = a1[i] * ic1[i] + a2[i] * v3;
-            const auto v2 = ic2[i] + a2[i] * ic1[i] + a3[i] * v3;
+            const auto v1 = a1 * ic1[i] + a2 * v3;
+            const auto v2 = ic2[i] + a2 * ic1[i] + a3 * v3;
             ic1[i] = (v1 + v1) - ic1[i];
             ic2[i] = (v2 + v2) - ic2[i];
             x = isHighpass ? x - damping[i] * v1 - v2 : v2;
@@ -94,9 +110,12 @@ private:
     bool highpass = false;
     int sectionCount = 0;
     bool firstOrderOn = false;
-    // Per section, for both channels: the damping k = 2 r and the integrator gains
-    // a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2 of g = tan (pi fc / fs).
-    std::array<StereoDouble, maxSections> damping{}, a1{}, a2{}, a3{};
+    // Per section, for both channels: the damping k = 2 r, and where the integrator gains
+    // a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2 of g = tan (pi fc / fs) lie: in the
+    // filter's own storage unless a design elsewhere was handed over.
+    std::array<StereoDouble, maxSections> damping{};
+    alignas (16) std::array<double, 3 * 2 * maxSections> heldGains{};
+    SectionGains gains{ heldGains.data(), 2 };
     double warpedCutoff = 0.0;
     std::array<StereoDouble, maxSections> ic1{}, ic2{};
     double c0 = 0.0, c1 = 0.0;

@@ -144,8 +144,13 @@ void MainAudioProcessor::recordDesign (double fs)
 
 void MainAudioProcessor::PrepareRun()
 {
-    if (designs.count > 0)
-        designKernel (designs);
+    if (designs.count == 0)
+        return;
+
+    // The filters read their gains in the batch; the new designs are about to overwrite them.
+    hpButterworth->HoldDesign();
+    lpButterworth->HoldDesign();
+    designKernel (designs);
 }
 
 void MainAudioProcessor::applyDesign (int index)
@@ -172,7 +177,7 @@ void MainAudioProcessor::applyDesign (int index)
     }
 
     const auto gains = [u] (const DesignBatch::Butterworth& d) {
-        return ButterworthFilter::SectionGains{ &d.a1[0][u], &d.a2[0][u], &d.a3[0][u], DesignBatch::padded };
+        return ButterworthFilter::SectionGains{ &d.gains[0][0][2 * u], DesignBatch::Butterworth::pairStride };
     };
     hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u],
                               b.hp.c1[u]);

@@ -42,12 +42,13 @@ struct DesignBatch
 
     // A Butterworth filter's design: g = tan (pi fc / fs), each section's integrator gains
     // a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2, and the first-order section's c0, c1.
+    // The gains lie as the filter reads them, a pair of equal doubles per update (see
+    // ButterworthFilter::SectionGains), so the filter reads its design where it lies here.
     struct Butterworth
     {
+        static constexpr int pairStride = 2 * padded;
         alignas (32) double warped[padded] = {};
-        alignas (32) double a1[maxSections][padded] = {};
-        alignas (32) double a2[maxSections][padded] = {};
-        alignas (32) double a3[maxSections][padded] = {};
+        alignas (32) double gains[maxSections][3][pairStride] = {};
         alignas (32) double c0[padded] = {};
         alignas (32) double c1[padded] = {};
     };

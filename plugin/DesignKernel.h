@@ -3,7 +3,8 @@
 // The filter designs of a batch of control-rate updates, written once for any vector type V.
 // Each translation unit that includes this defines its own V and instantiates Design<V> with
 // it, so code built for a wider instruction set stays in the functions that run only where
-// the processor has it. V provides: width; Load, Store, Broadcast; + - * /; Min; Tan, SinCos;
+// the processor has it. V provides: width; Load, Store, Broadcast; StorePairs, which stores
+// each lane twice in a row; + - * /; Min; Tan, SinCos;
 // RoundToFloat, which rounds each lane to the nearest float; and ExpOfFloats, which takes e^x
 // of the lanes of two vectors of float values in one call, as floats.
 //
@@ -53,9 +54,9 @@ void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, V g, int order,
     {
         const auto a1 = inverses[i];
         const auto a2 = g * a1;
-        a1.Store (out.a1[i] + u);
-        a2.Store (out.a2[i] + u);
-        (g * a2).Store (out.a3[i] + u);
+        a1.StorePairs (out.gains[i][0] + 2 * u);
+        a2.StorePairs (out.gains[i][1] + 2 * u);
+        (g * a2).StorePairs (out.gains[i][2] + 2 * u);
     }
 
     if (order % 2 != 0)

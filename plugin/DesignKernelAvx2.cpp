@@ -37,6 +37,11 @@ struct Avx2Vector
     static Avx2Vector Load (const double* p) { return { _mm256_load_pd (p) }; }
     static Avx2Vector Broadcast (double x) { return { _mm256_set1_pd (x) }; }
     void Store (double* p) const { _mm256_store_pd (p, v); }
+    void StorePairs (double* p) const
+    {
+        _mm256_store_pd (p, _mm256_permute4x64_pd (v, 0x50));
+        _mm256_store_pd (p + 4, _mm256_permute4x64_pd (v, 0xfa));
+    }
 };
 
 // Free functions, not friends defined in the class, so that they are built for the target

@@ -17,6 +17,11 @@ struct Sse2Vector
     static Sse2Vector Load (const double* p) { return { _mm_load_pd (p) }; }
     static Sse2Vector Broadcast (double x) { return { _mm_set1_pd (x) }; }
     void Store (double* p) const { _mm_store_pd (p, v); }
+    void StorePairs (double* p) const
+    {
+        _mm_store_pd (p, _mm_unpacklo_pd (v, v));
+        _mm_store_pd (p + 2, _mm_unpackhi_pd (v, v));
+    }
 };
 
 // Free functions, not friends defined in the class, so that they are built for the target

@@ -76,7 +76,7 @@ float triangle (float p)
     return p < 0.5f ? 4.0f * p - 1.0f : (0.75f - p) * 4.0f;
 }
 
-float RawOutput (LfoState& s)
+float RawOutputOfShape (LfoState& s)
 {
     if (s.shape == Brownian)
     {
@@ -101,11 +101,8 @@ float PeekOutput (int shape, float amplitude, float phase, float phaseB, float p
     return periodicOutput (shape, amplitude, phase, phaseB, phaseC);
 }
 
-float ApplyCurve (float output, float curvePower)
+float BendByCurve (float output, float curvePower)
 {
-    if (curvePower > 0.99f && curvePower < 1.01f)
-        return output;
-
     auto v = std::clamp (output * 0.5f + 0.5f, 0.0f, 1.0f);
     v = curvePower <= 1.0f ? 1.0f - std::pow (1.0f - v, 1.0f / curvePower) : std::pow (v, curvePower);
     return 2.0f * v - 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/ControlMath.h"
+
 #include <random>
 
 // The running record of one LFO. It advances once per control-rate update; the shape,
@@ -49,14 +51,24 @@ enum Shape
 float triangle (float p);
 
 // The shape's raw output. Brownian and the fractal shape set their slew target; the output
-// of those two is the slewed value.
-float RawOutput (LfoState& state);
+// of those two is the slewed value. The sine, the most common shape, is inline: the update
+// asks for an output up to three times per sample while anything is modulated.
+float RawOutputOfShape (LfoState& state);
+inline float RawOutput (LfoState& state)
+{
+    return state.shape == Sine ? state.amplitude * controlmath::SinOfTurns (state.phase)
+                               : RawOutputOfShape (state);
+}
 
 // The raw output without touching the state, as the editor's display needs it.
 float PeekOutput (int shape, float amplitude, float phase, float phaseB, float phaseC, float slewValue);
 
 // Bends an output in -1..1 with the curve exponent; near 1 it is left alone.
-float ApplyCurve (float output, float curvePower);
+float BendByCurve (float output, float curvePower);
+inline float ApplyCurve (float output, float curvePower)
+{
+    return curvePower > 0.99f && curvePower < 1.01f ? output : BendByCurve (output, curvePower);
+}
 
 // The exponent for a normalised curve setting: exp(1.7) at -100, 1 at 0, exp(-1.7) at +100.
 float CurvePowerFor (float normalisedCurve);

@@ -18,6 +18,10 @@ float fractionalPart (double x)
 // Phases that left float range (absurd host tempi) restart instead of poisoning the output.
 void keepPhaseInRange (float& phase)
 {
+    // Nearly always in range already, which one comparison tells.
+    if (std::abs (phase) < 1.0f)
+        return;
+
     if (phase >= 1.0f)
         phase -= 1.0f;
 
@@ -70,15 +74,18 @@ void MainAudioProcessor::publishLfoDisplays()
         lfoDisplays[i].Publish (*lfoStates[i]);
 }
 
-void MainAudioProcessor::prepareLfos (double fs, int frame)
+void MainAudioProcessor::updateWobbles (double fs)
 {
+    // The wobble's speed and depth follow from block settings and the rate alone.
+    if (fs == wobbleSampleRate)
+        return;
+
+    wobbleSampleRate = fs;
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
-        auto& state = *lfoStates[i];
         const auto base = 0.001f * (float) (55 - (int) i);
-        const auto& lfo = settings.lfos[i];
-        const auto speed = lfo.speed;
-        const auto sync = lfo.sync;
+        const auto speed = settings.lfos[i].speed;
+        const auto sync = settings.lfos[i].sync;
 
         if (sync == 1) // Wobbly
         {
@@ -99,6 +106,18 @@ void MainAudioProcessor::prepareLfos (double fs, int frame)
             wobbleRate[i] = 0.0f;
             wobbleDepth[i] = 0.0f;
         }
+    }
+}
+
+void MainAudioProcessor::prepareLfos (double fs, int frame)
+{
+    updateWobbles (fs);
+
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
+    {
+        auto& state = *lfoStates[i];
+        const auto& lfo = settings.lfos[i];
+        const auto sync = lfo.sync;
 
         if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
         {
@@ -216,8 +235,10 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
     s.amplitude = 1.0f;
     const auto shape = settings.lfos[(size_t) lfo].shape;
 
+    auto& last = lastSpeedInputs[(size_t) lfo];
     if (shape == lfo::DecayTriangle || shape == lfo::FractalSaw)
     {
+        last.shape = -1;
         s.shape = shape;
         s.walkStep = 0.0f;
         s.increment = s.incrementB = s.incrementC = 0.0f;
@@ -225,6 +246,11 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
         performTempoSync (sampleRate, shape == lfo::DecayTriangle ? 1.0f : 16.0f);
         return;
     }
+
+    // The rest follows from the shape, the speed and the rate; while they stand, so does it.
+    if (last.shape == shape && last.hz == hz && last.sampleRate == sampleRate)
+        return;
+    last = { shape, hz, sampleRate };
 
     s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
     s.walkStep = 0.003f * hz;
@@ -259,6 +285,7 @@ void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultipl
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
         auto& s = *lfoStates[i];
+        lastSpeedInputs[i].shape = -1;
         const auto length = (double) (settings.lfos[i].tempoLength * lengthMultiplier);
         const auto cycles = ppq / barFraction / length;
         const auto f = cycles - FloorOf (cycles);

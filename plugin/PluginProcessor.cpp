@@ -65,6 +65,7 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int
     if (wrapperType == wrapperType_LV2)
         transport = sparseTransport.Complete (transport, buffer.getNumSamples(), getSampleRate());
     readBlockSettings();
+    wobbleSampleRate = 0.0;
     stepsweep.Invalidate();
     runPositions.Invalidate();
 

@@ -165,6 +165,7 @@ private:
         return transport.hasPosition ? (transport.hasBpm ? transport.bpm : 120.0) : 0.0;
     }
     float tempoLengthFor (int lfo) const;
+    void updateWobbles (double fs);
     void prepareLfos (double fs, int frame);
     void runLfos (double fs, ModulationSums& sums);
     float speedFactorFor (int lfo);
@@ -179,6 +180,15 @@ private:
     StepsweepCache stepsweep;
     RunPositions runPositions;
     std::array<LastValueCache, numLfos> freeSpeeds, wobbleSpeeds;
+    double wobbleSampleRate = 0.0; // of the wobbles' speeds; zero when the settings changed
+    // What each LFO's increments were last computed from; a shape of -1 when something else
+    // set them.
+    struct SpeedInputs
+    {
+        int shape = -1;
+        float hz = 0.0f, sampleRate = 0.0f;
+    };
+    std::array<SpeedInputs, numLfos> lastSpeedInputs;
     // Reciprocals of the sample rate and of the glide's time constant in samples.
     LastValueCache inverseRate, inverseGlideSamples;
     double currentPpq = 0.0;

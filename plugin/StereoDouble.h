@@ -22,6 +22,9 @@ public:
     {
     }
 
+    // Two doubles from 16-byte aligned memory.
+    static StereoDouble Load (const double* pair) { return StereoDouble (_mm_load_pd (pair)); }
+
     double Left() const { return _mm_cvtsd_f64 (v); }
     double Right() const { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
     __m128d Raw() const { return v; }

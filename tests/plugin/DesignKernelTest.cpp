@@ -42,9 +42,14 @@ void checkButterworth (const DesignBatch::Butterworth& d, int u, int order, doub
     {
         const auto k = 2.0 * std::sin (pi * (2.0 * i + 1.0) / (4.0 * (order / 2)));
         const auto a1 = 1.0 / (1.0 + g * (g + k));
-        expectClose (d.a1[i][u], a1, 0.0, what + " a1");
-        expectClose (d.a2[i][u], g * a1, 0.0, what + " a2");
-        expectClose (d.a3[i][u], g * g * a1, 0.0, what + " a3");
+        const double expected[] = { a1, g * a1, g * g * a1 };
+        for (int j = 0; j < 3; ++j)
+        {
+            // One value for each channel.
+            const auto* pair = &d.gains[i][j][2 * u];
+            ASSERT_EQ (pair[0], pair[1]) << what << " gain " << j;
+            expectClose (pair[0], expected[j], 0.0, what + " gain " + std::to_string (j));
+        }
     }
 
     if (order % 2 != 0)
