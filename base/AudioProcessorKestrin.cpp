@@ -100,6 +100,15 @@ void AudioProcessorKestrin::runControlPass (int firstFrame, int numFrames)
     WatchControls();
 
     auto pending = recalcPending.load (std::memory_order_relaxed);
+    if (pending && PreCalculateRun (firstFrame, numFrames))
+    {
+        // As frame by frame: the last update asked for the next, which set the count since
+        // the last request to zero, and the periodic update's counter starts again.
+        frameInBlock = firstFrame + numFrames - 1;
+        controlCounter = 1;
+        return;
+    }
+
     auto sinceRecalc = samplesSinceRecalc.load (std::memory_order_relaxed);
     const auto end = firstFrame + numFrames;
 

@@ -33,6 +33,11 @@ public:
     static constexpr int framesPerRun = 32;
 
     virtual void PreCalculate() = 0;
+    // Called instead when the run's first frame asks for an update: a subclass that knows
+    // every frame of the run will ask for one may make them all here, as PreCalculate would
+    // one after the other, the last asking for the next. It returns false to have them made
+    // frame by frame.
+    virtual bool PreCalculateRun (int /*firstFrame*/, int /*numFrames*/) { return false; }
     virtual void WatchControls() {}
     virtual void PrepareRun() {}
     virtual StereoSample ProcessPerSample (StereoSample in) = 0;

@@ -51,15 +51,19 @@ void fillDampings (double (&damping)[DesignBatch::maxSections], int order)
 }
 } // namespace
 
-void MainAudioProcessor::PreCalculate()
+double MainAudioProcessor::updateSampleRate()
 {
     if (const auto hostRate = getSampleRate();
         isPlausibleSampleRate (hostRate) && hostRate != lastValidSampleRate.load (std::memory_order_relaxed))
         lastValidSampleRate.store (hostRate, std::memory_order_relaxed);
 
-    const auto fs = lastValidSampleRate.load (std::memory_order_relaxed) *
-                    (double) oversamplingFactor.load (std::memory_order_relaxed);
+    return lastValidSampleRate.load (std::memory_order_relaxed) *
+           (double) oversamplingFactor.load (std::memory_order_relaxed);
+}
 
+void MainAudioProcessor::PreCalculate()
+{
+    const auto fs = updateSampleRate();
     applyPendingLfoResets();
 
     const auto frame = currentFrameInBlock();
@@ -71,10 +75,25 @@ void MainAudioProcessor::PreCalculate()
             state->Reset();
 
     prepareLfos (fs, frame);
+    auto sums = stepSums (currentPpq);
+    runLfos (fs, sums);
 
+    glideControls (sums, glideInverseTau (sums.active, fs),
+                   { hpFreq->GetNormalizedValue(), lpFreq->GetNormalizedValue(), hpReso->GetNormalizedValue(),
+                     lpReso->GetNormalizedValue() });
+    recordDesign (fs, frame);
+
+    if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
+        lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
+        lpResoRamp.Distance() > resonanceSettleDistance)
+        RequestRecalculation();
+}
+
+MainAudioProcessor::ModulationSums MainAudioProcessor::stepSums (double ppq)
+{
     bool stepsChanged = false;
-    const auto& steps = stepsweep.Evaluate (currentPpq, settings.stepOffsetQuarterNotes,
-                                            settings.hpStepOffsets, settings.lpStepOffsets, stepsChanged);
+    const auto& steps = stepsweep.Evaluate (ppq, settings.stepOffsetQuarterNotes, settings.hpStepOffsets,
+                                            settings.lpStepOffsets, stepsChanged);
     if (stepsChanged)
         for (size_t k = 0; k < (size_t) numSteps; ++k)
             stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
@@ -83,34 +102,35 @@ void MainAudioProcessor::PreCalculate()
     sums.hpFreq = steps.highpassSum;
     sums.lpFreq = steps.lowpassSum;
     sums.active = steps.active;
-    runLfos (fs, sums);
+    return sums;
+}
 
+float MainAudioProcessor::glideInverseTau (bool modulated, double fs)
+{
+    return inverseGlideSamples.Get ((modulated ? modulatedGlideSeconds : glideSeconds) * (float) fs,
+                                    [] (float x) { return 1.0f / x; });
+}
+
+void MainAudioProcessor::glideControls (const ModulationSums& sums, float inverseTau,
+                                        const std::array<float, 4>& controls)
+{
     // Each update moves a control by its remaining distance over tau, so the controls
     // approach their targets exponentially with a time constant of tau.
-    const auto inverseTau = inverseGlideSamples.Get (
-        (sums.active ? modulatedGlideSeconds : glideSeconds) * (float) fs, [] (float x) { return 1.0f / x; });
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->step = ramp->Distance() * inverseTau;
 
-    hpFreqRamp.target = std::clamp (
-        hpFreq->GetNormalizedValue() + ModulatedControls::frequencyDepth * sums.hpFreq, 0.0f, 1.0f);
-    lpFreqRamp.target = std::clamp (
-        lpFreq->GetNormalizedValue() + ModulatedControls::frequencyDepth * sums.lpFreq, 0.0f, 1.0f);
-    hpResoRamp.target = std::clamp (hpReso->GetNormalizedValue() + sums.hpReso, 0.0f, 1.0f);
-    lpResoRamp.target = std::clamp (lpReso->GetNormalizedValue() + sums.lpReso, 0.0f, 1.0f);
+    hpFreqRamp.target =
+        std::clamp (controls[0] + ModulatedControls::frequencyDepth * sums.hpFreq, 0.0f, 1.0f);
+    lpFreqRamp.target =
+        std::clamp (controls[1] + ModulatedControls::frequencyDepth * sums.lpFreq, 0.0f, 1.0f);
+    hpResoRamp.target = std::clamp (controls[2] + sums.hpReso, 0.0f, 1.0f);
+    lpResoRamp.target = std::clamp (controls[3] + sums.lpReso, 0.0f, 1.0f);
 
     for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
         ramp->Advance();
-
-    recordDesign (fs);
-
-    if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
-        lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
-        lpResoRamp.Distance() > resonanceSettleDistance)
-        RequestRecalculation();
 }
 
-void MainAudioProcessor::recordDesign (double fs)
+void MainAudioProcessor::recordDesign (double fs, int frame)
 {
     auto& b = designs;
 
@@ -133,7 +153,7 @@ void MainAudioProcessor::recordDesign (double fs)
 
     // A run holds at most one update per frame, so it never outgrows the batch.
     const auto u = (size_t) b.count++;
-    b.frame[u] = currentFrameInBlock();
+    b.frame[u] = frame;
     b.sampleRate[u] = fs;
     b.hpLogCutoff[u] = (double) (hpFreqRamp.current * freqLogScale + freqLogOffset);
     b.lpLogCutoff[u] = (double) (lpFreqRamp.current * freqLogScale + freqLogOffset);

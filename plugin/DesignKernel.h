@@ -4,7 +4,7 @@
 // Each translation unit that includes this defines its own V and instantiates Design<V> with
 // it, so code built for a wider instruction set stays in the functions that run only where
 // the processor has it. V provides: width; Load, Store, Broadcast; StorePairs, which stores
-// each lane twice in a row; + - * /; Min; Tan, SinCos;
+// each lane twice in a row; + - * /; Min; SinCos;
 // RoundToFloat, which rounds each lane to the nearest float; and ExpOfFloats, which takes e^x
 // of the lanes of two vectors of float values in one call, as floats.
 //
@@ -17,7 +17,7 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 
 // Replaces each of x[0 .. n) by its reciprocal with one division: a division costs as much as
-// a dozen multiplications, and a design needs up to eighteen reciprocals at a time. Every
+// a dozen multiplications, and a design needs up to twenty reciprocals at a time. Every
 // value is a denominator of a design, within 1e-9 .. 1e5, so the products stay in range.
 template <typename V>
 void invertAll (V* x, int n)
@@ -37,26 +37,64 @@ void invertAll (V* x, int n)
     x[0] = inverse;
 }
 
-// The sections' denominators 1 + g (g + k) go into the list to invert, from index first.
+// tan x = x A (x^2) / B (x^2) for 0 <= x <= 0.498 pi, the range of the designs' warped
+// angles: the tenth convergent of Lambert's continued fraction, within 3e-14 of tan there.
+// It stays a fraction N / D, so that its division joins the design's one inversion.
 template <typename V>
-int sectionDenominators (V g, int order, const double* damping, V* list, int first)
+struct Fraction
 {
+    V numerator, denominator;
+};
+
+template <typename V>
+Fraction<V> tanAsFraction (V x)
+{
+    const auto z = x * x;
+    const auto c = [] (double value) { return V::Broadcast (value); };
+    const auto a =
+        ((((c (-7.273091945557423e-11) * z + c (1.5600782223220672e-07)) * z + c (-4.9142464003145115e-05)) *
+              z +
+          c (0.004678362573099415)) *
+             z +
+         c (-0.14285714285714285)) *
+            z +
+        c (1.0);
+    const auto b =
+        ((((c (-4.800240684067899e-09) * z + c (3.2761642668763414e-06)) * z + c (-0.0005503955968352253)) *
+              z +
+          c (0.03007518796992481)) *
+             z +
+         c (-0.47619047619047616)) *
+            z +
+        c (1.0);
+    return { x * a, b };
+}
+
+// The sections' denominators go into the list to invert, from index first: with g = N / D,
+// 1 + g (g + k) times D^2, which is D^2 + N (N + k D).
+template <typename V>
+int sectionDenominators (Fraction<V> g, int order, const double* damping, V* list, int first)
+{
+    const auto n = g.numerator, d = g.denominator;
     for (int i = 0; i < order / 2 && i < DesignBatch::maxSections; ++i)
-        list[first++] = V::Broadcast (1.0) + g * (g + V::Broadcast (damping[i]));
+        list[first++] = d * d + n * (n + V::Broadcast (damping[i]) * d);
     return first;
 }
 
+// With g = N / D, a section's gains are a1 = D^2 / s, a2 = N D / s and a3 = N^2 / s of its
+// denominator s = D^2 + N (N + k D).
 template <typename V>
-void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, V g, int order, const V* inverses, int u)
+void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, Fraction<V> g, V inverseOfD, int order,
+                       const V* inverses, int u)
 {
-    g.Store (out.warped + u);
+    const auto n = g.numerator, d = g.denominator;
+    (n * inverseOfD).Store (out.warped + u);
+    const auto dd = d * d, nd = n * d, nn = n * n;
     for (int i = 0; i < order / 2 && i < DesignBatch::maxSections; ++i)
     {
-        const auto a1 = inverses[i];
-        const auto a2 = g * a1;
-        a1.StorePairs (out.gains[i][0] + 2 * u);
-        a2.StorePairs (out.gains[i][1] + 2 * u);
-        (g * a2).StorePairs (out.gains[i][2] + 2 * u);
+        (dd * inverses[i]).StorePairs (out.gains[i][0] + 2 * u);
+        (nd * inverses[i]).StorePairs (out.gains[i][1] + 2 * u);
+        (nn * inverses[i]).StorePairs (out.gains[i][2] + 2 * u);
     }
 
     if (order % 2 != 0)
@@ -106,14 +144,16 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
     const auto inverseFs = V::Broadcast (1.0) / fs;
     const auto nyquistLimit = V::Broadcast ((double) 0.498f) * fs;
     const auto warpedAngle = [&] (V f) { return V::Broadcast (pi) * Min (f, nyquistLimit) * inverseFs; };
-    const auto hpG = Tan (warpedAngle (hpF));
-    const auto lpG = Tan (warpedAngle (lpF));
+    const auto hpG = tanAsFraction (warpedAngle (hpF));
+    const auto lpG = tanAsFraction (warpedAngle (lpF));
 
-    // Every section's denominator and, where the peaks are designed, both sines, inverted
-    // together.
-    V inverses[2 * DesignBatch::maxSections + 2];
+    // Every section's denominator, both tangents' and, where the peaks are designed, both
+    // sines, inverted together.
+    V inverses[2 * DesignBatch::maxSections + 4];
     const auto hpEnd = sectionDenominators (hpG, b.hpOrder, b.hpDamping, inverses, 0);
-    const auto lpEnd = sectionDenominators (lpG, b.lpOrder, b.lpDamping, inverses, hpEnd);
+    auto lpEnd = sectionDenominators (lpG, b.lpOrder, b.lpDamping, inverses, hpEnd);
+    inverses[lpEnd++] = hpG.denominator;
+    inverses[lpEnd++] = lpG.denominator;
 
     V hpAngle{}, lpAngle{}, hpSin{}, hpCos{}, lpSin{}, lpCos{};
     if (b.peaks)
@@ -134,12 +174,10 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
         inverses[lpEnd + 1] = lpSin;
     }
 
-    const auto count = b.peaks ? lpEnd + 2 : lpEnd;
-    if (count > 0)
-        invertAll (inverses, count);
+    invertAll (inverses, b.peaks ? lpEnd + 2 : lpEnd);
 
-    storeButterworth (b.hp, hpF, fs, hpG, b.hpOrder, inverses, u);
-    storeButterworth (b.lp, lpF, fs, lpG, b.lpOrder, inverses + hpEnd, u);
+    storeButterworth (b.hp, hpF, fs, hpG, inverses[lpEnd - 2], b.hpOrder, inverses, u);
+    storeButterworth (b.lp, lpF, fs, lpG, inverses[lpEnd - 1], b.lpOrder, inverses + hpEnd, u);
 
     if (! b.peaks)
         return;

@@ -20,7 +20,6 @@
 extern "C"
 {
     __m256 Sleef_expf8_u10avx2 (__m256);
-    __m256d Sleef_tand4_u35avx2 (__m256d);
     __m256d Sleef_sind4_u35avx2 (__m256d);
     __m256d Sleef_cosd4_u35avx2 (__m256d);
 }
@@ -77,10 +76,6 @@ void ExpOfFloats (Avx2Vector a, Avx2Vector b, Avx2Vector& expA, Avx2Vector& expB
         _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.v)), _mm256_cvtpd_ps (b.v), 1));
     expA = { _mm256_cvtps_pd (_mm256_castps256_ps128 (both)) };
     expB = { _mm256_cvtps_pd (_mm256_extractf128_ps (both, 1)) };
-}
-Avx2Vector Tan (Avx2Vector a)
-{
-    return { Sleef_tand4_u35avx2 (a.v) };
 }
 void SinCos (Avx2Vector a, Avx2Vector& sine, Avx2Vector& cosine)
 {

@@ -32,6 +32,12 @@ void keepPhaseInRange (float& phase)
 // A function object rather than a function, so that the caches inline it.
 constexpr auto exponential = [] (float exponent) { return controlmath::Exp (exponent); };
 
+// The natural logarithm of a free LFO's speed in Hz.
+float freeSpeedExponent (float speedSetting, float speedFactor)
+{
+    return speedSetting * speedFactor * speedFactor * 6.9077554f - 3.912023f;
+}
+
 } // namespace
 
 float MainAudioProcessor::tempoLengthFor (int lfo) const
@@ -115,29 +121,30 @@ void MainAudioProcessor::prepareLfos (double fs, int frame)
 
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
-        auto& state = *lfoStates[i];
-        const auto& lfo = settings.lfos[i];
-        const auto sync = lfo.sync;
+        if (settings.lfos[i].sync == 3)
+            followHostPhase (i, frame);
 
-        if (sync == 3) // Tempo: follow the host's phase once the LFO has drifted from it
-        {
-            const auto hostPhase = runPositions.HostPhase ((int) i, frame);
-            auto drift = fractionalPart ((double) (state.phase - hostPhase));
-            if (drift >= 0.5f)
-                drift = 1.0f - drift;
-
-            if (drift >= lfo.syncTolerance)
-            {
-                state.walk = 0.0f;
-                state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
-            }
-        }
-
-        state.curvePower = lfo.curvePower;
+        lfoStates[i]->curvePower = settings.lfos[i].curvePower;
     }
 }
 
-float MainAudioProcessor::speedFactorFor (int lfo)
+void MainAudioProcessor::followHostPhase (size_t lfo, int frame)
+{
+    // "Tempo" sync: the LFO takes the host's phase once it has drifted from it.
+    auto& state = *lfoStates[lfo];
+    const auto hostPhase = runPositions.HostPhase ((int) lfo, frame);
+    auto drift = fractionalPart ((double) (state.phase - hostPhase));
+    if (drift >= 0.5f)
+        drift = 1.0f - drift;
+
+    if (drift >= settings.lfos[lfo].syncTolerance)
+    {
+        state.walk = 0.0f;
+        state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
+    }
+}
+
+forcedinline float MainAudioProcessor::speedFactorFor (int lfo)
 {
     const auto i = (size_t) lfo;
     const auto other = (size_t) (numLfos - 1 - lfo);
@@ -164,55 +171,60 @@ float MainAudioProcessor::speedFactorFor (int lfo)
     return factor;
 }
 
+forcedinline void MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums)
+{
+    auto& s = *lfoStates[i];
+
+    wobblePhase[i] += wobbleRate[i];
+    if (wobblePhase[i] >= 1.0f)
+        wobblePhase[i] = 0.0f;
+
+    if (s.slewValue < s.slewTarget)
+        s.slewValue = std::min (s.slewValue + s.slewStep, s.slewTarget);
+    else if (s.slewValue > s.slewTarget)
+        s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
+
+    s.phase += s.increment;
+    s.phaseB += s.incrementB;
+    s.phaseC += s.incrementC;
+
+    if (s.shape == lfo::Brownian)
+    {
+        s.walk = std::clamp ((float) s.distribution (s.generator) * s.walkStep + s.walk, -1.0f, 1.0f);
+        s.syncPhase += s.increment;
+    }
+    else if (s.tempoLocked && (s.shape == lfo::DecayTriangle || s.shape == lfo::FractalSaw))
+    {
+        // Pull the free-running phase toward the host-derived one.
+        auto d = std::abs (s.syncPhase - s.phase);
+        if (d >= 0.5f)
+            d = -d;
+
+        if (s.syncPhase > s.phase)
+            s.phase = std::min (s.phase + d * s.increment, s.syncPhase);
+        else if (s.syncPhase < s.phase)
+            s.phase = std::max (s.phase - d * s.increment, s.syncPhase);
+    }
+
+    for (auto* phase : { &s.phase, &s.phaseB, &s.phaseC, &s.syncPhase })
+        keepPhaseInRange (*phase);
+
+    const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
+
+    // An amount that is not routed is zero here and adds nothing.
+    const auto& amounts = settings.lfos[i].routedAmounts;
+    sums.active = sums.active || settings.lfos[i].routed;
+    sums.hpFreq += amounts[0] * output;
+    sums.lpFreq += amounts[1] * output;
+    sums.hpReso += amounts[2] * output;
+    sums.lpReso += amounts[3] * output;
+}
+
 void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
 {
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
-        auto& s = *lfoStates[i];
-
-        wobblePhase[i] += wobbleRate[i];
-        if (wobblePhase[i] >= 1.0f)
-            wobblePhase[i] = 0.0f;
-
-        if (s.slewValue < s.slewTarget)
-            s.slewValue = std::min (s.slewValue + s.slewStep, s.slewTarget);
-        else if (s.slewValue > s.slewTarget)
-            s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
-
-        s.phase += s.increment;
-        s.phaseB += s.incrementB;
-        s.phaseC += s.incrementC;
-
-        if (s.shape == lfo::Brownian)
-        {
-            s.walk = std::clamp ((float) s.distribution (s.generator) * s.walkStep + s.walk, -1.0f, 1.0f);
-            s.syncPhase += s.increment;
-        }
-        else if (s.tempoLocked && (s.shape == lfo::DecayTriangle || s.shape == lfo::FractalSaw))
-        {
-            // Pull the free-running phase toward the host-derived one.
-            auto d = std::abs (s.syncPhase - s.phase);
-            if (d >= 0.5f)
-                d = -d;
-
-            if (s.syncPhase > s.phase)
-                s.phase = std::min (s.phase + d * s.increment, s.syncPhase);
-            else if (s.syncPhase < s.phase)
-                s.phase = std::max (s.phase - d * s.increment, s.syncPhase);
-        }
-
-        for (auto* phase : { &s.phase, &s.phaseB, &s.phaseC, &s.syncPhase })
-            keepPhaseInRange (*phase);
-
-        const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
-
-        // An amount that is not routed is zero here and adds nothing.
-        const auto& amounts = settings.lfos[i].routedAmounts;
-        sums.active = sums.active || settings.lfos[i].routed;
-        sums.hpFreq += amounts[0] * output;
-        sums.lpFreq += amounts[1] * output;
-        sums.hpReso += amounts[2] * output;
-        sums.lpReso += amounts[3] * output;
+        advanceLfo (i, sums);
 
         // A tempo-locked LFO's speed comes from the tempo alone: its speed factor is not needed.
         if (settings.lfos[i].sync == 3)
@@ -222,15 +234,38 @@ void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
     }
 }
 
+void MainAudioProcessor::stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums)
+{
+    // runLfos for LFOs of the periodic shapes, whose speeds need none of updateLfoSpeed's
+    // other cases; a speed is worked out afresh, as its inputs move on every frame. The sums
+    // are added up in a local copy, which the LFOs' stores cannot touch, so they stay in
+    // registers.
+    auto localSums = sums;
+    for (size_t i = 0; i < (size_t) numLfos; ++i)
+    {
+        advanceLfo (i, localSums);
+
+        const auto& lfo = settings.lfos[i];
+        const auto tempoLocked = lfo.sync == 3;
+        auto hz = tempoLocked ? lfo.tempoHz : 0.0f;
+        if (hz == 0.0f)
+            hz = controlmath::Exp (
+                freeSpeedExponent (lfo.speed, tempoLocked ? 1.0f : speedFactorFor ((int) i)));
+
+        lfoStates[i]->amplitude = 1.0f;
+        setPeriodicSpeed (*lfoStates[i], lfo.shape, hz, inverseSampleRate);
+    }
+    sums = localSums;
+}
+
 void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz)
 {
     auto& s = *lfoStates[(size_t) lfo];
 
     // Free speed 0.02 .. 20 Hz; also the fallback of a tempo-locked LFO without a host tempo.
     if (hz == 0.0f)
-        hz = freeSpeeds[(size_t) lfo].Get (
-            settings.lfos[(size_t) lfo].speed * speedFactor * speedFactor * 6.9077554f - 3.912023f,
-            exponential);
+        hz = freeSpeeds[(size_t) lfo].Get (freeSpeedExponent (settings.lfos[(size_t) lfo].speed, speedFactor),
+                                           exponential);
 
     s.amplitude = 1.0f;
     const auto shape = settings.lfos[(size_t) lfo].shape;
@@ -252,11 +287,16 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
         return;
     last = { shape, hz, sampleRate };
 
+    // No division: this runs on every sample for both LFOs while anything is modulated.
+    setPeriodicSpeed (s, shape, hz, inverseRate.Get (sampleRate, [] (float rate) { return 1.0f / rate; }));
+}
+
+forcedinline void MainAudioProcessor::setPeriodicSpeed (LfoState& s, int shape, float hz,
+                                                        float inverseSampleRate)
+{
     s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
     s.walkStep = 0.003f * hz;
 
-    // No division: this runs on every sample for both LFOs while anything is modulated.
-    const auto inverseSampleRate = inverseRate.Get (sampleRate, [] (float rate) { return 1.0f / rate; });
     if (hz >= 0.0f)
     {
         // Three incommensurate speeds make the "Random tri" shape wander.

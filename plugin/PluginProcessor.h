@@ -59,6 +59,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     void PreCalculate() override;
+    bool PreCalculateRun (int firstFrame, int numFrames) override;
     void WatchControls() override;
     void PrepareRun() override;
     StereoSample ProcessPerSample (StereoSample in) override;
@@ -136,6 +137,9 @@ public:
     DesignBatch designs;
     int nextDesign = 0;
     designkernel::Function designKernel = designkernel::Best();
+    // Whether a run whose every frame asks for an update makes them in one call; a test turns
+    // it off to compare with the updates made frame by frame.
+    bool wholeRunUpdates = true;
 
 private:
     struct ModulationSums
@@ -165,13 +169,23 @@ private:
         return transport.hasPosition ? (transport.hasBpm ? transport.bpm : 120.0) : 0.0;
     }
     float tempoLengthFor (int lfo) const;
+    double updateSampleRate();
+    ModulationSums stepSums (double ppq);
+    float glideInverseTau (bool modulated, double fs);
+    void glideControls (const ModulationSums& sums, float inverseTau, const std::array<float, 4>& controls);
+    bool updatesEveryFrameWithPeriodicLfos() const;
+
     void updateWobbles (double fs);
     void prepareLfos (double fs, int frame);
+    void followHostPhase (size_t lfo, int frame);
+    void advanceLfo (size_t lfo, ModulationSums& sums);
     void runLfos (double fs, ModulationSums& sums);
+    void stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums);
+    static void setPeriodicSpeed (LfoState& state, int shape, float hz, float inverseSampleRate);
     float speedFactorFor (int lfo);
     void applyPendingLfoResets();
     void publishLfoDisplays();
-    void recordDesign (double fs);
+    void recordDesign (double fs, int frame);
     void applyDesign (int index);
 
     HostTransport transport;
