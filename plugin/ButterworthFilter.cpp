@@ -56,24 +56,6 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     HoldDesign();
 }
 
-void ButterworthFilter::SetDesign (bool isHighpass, int order, double f, double fs, double g,
-                                   SectionGains newGains, double newC0, double newC1)
-{
-    designedFrequency = f;
-    designedSampleRate = fs;
-    warpedCutoff = g;
-
-    if (! designed || isHighpass != highpass || order != designedOrder)
-        reshape (isHighpass, order);
-
-    gains = newGains;
-    if (firstOrderOn)
-    {
-        c0 = newC0;
-        c1 = newC1;
-    }
-}
-
 void ButterworthFilter::HoldDesign()
 {
     if (gains.pairs == heldGains.data())

@@ -39,8 +39,23 @@ public:
         const double* pairs;
         std::ptrdiff_t stride;
     };
-    void SetDesign (bool highpass, int order, double frequencyHz, double sampleRate, double g,
-                    SectionGains gains, double c0, double c1);
+    void SetDesign (bool isHighpass, int order, double frequencyHz, double sampleRate, double g,
+                    SectionGains newGains, double newC0, double newC1)
+    {
+        designedFrequency = frequencyHz;
+        designedSampleRate = sampleRate;
+        warpedCutoff = g;
+
+        if (! designed || isHighpass != highpass || order != designedOrder)
+            reshape (isHighpass, order);
+
+        gains = newGains;
+        if (firstOrderOn)
+        {
+            c0 = newC0;
+            c1 = newC1;
+        }
+    }
     // Copies the gains the filter reads into its own storage, before the place they lie in is
     // reused.
     void HoldDesign();

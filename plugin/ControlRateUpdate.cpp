@@ -83,9 +83,10 @@ void MainAudioProcessor::PreCalculate()
                      lpReso->GetNormalizedValue() });
     recordDesign (fs, frame);
 
-    if (sums.active || hpFreqRamp.Distance() > frequencySettleDistance ||
-        lpFreqRamp.Distance() > frequencySettleDistance || hpResoRamp.Distance() > resonanceSettleDistance ||
-        lpResoRamp.Distance() > resonanceSettleDistance)
+    if (sums.active || glides.Distance (ControlGlides::hpFrequency) > frequencySettleDistance ||
+        glides.Distance (ControlGlides::lpFrequency) > frequencySettleDistance ||
+        glides.Distance (ControlGlides::hpResonance) > resonanceSettleDistance ||
+        glides.Distance (ControlGlides::lpResonance) > resonanceSettleDistance)
         RequestRecalculation();
 }
 
@@ -114,20 +115,10 @@ float MainAudioProcessor::glideInverseTau (bool modulated, double fs)
 void MainAudioProcessor::glideControls (const ModulationSums& sums, float inverseTau,
                                         const std::array<float, 4>& controls)
 {
-    // Each update moves a control by its remaining distance over tau, so the controls
-    // approach their targets exponentially with a time constant of tau.
-    for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
-        ramp->step = ramp->Distance() * inverseTau;
-
-    hpFreqRamp.target =
-        std::clamp (controls[0] + ModulatedControls::frequencyDepth * sums.hpFreq, 0.0f, 1.0f);
-    lpFreqRamp.target =
-        std::clamp (controls[1] + ModulatedControls::frequencyDepth * sums.lpFreq, 0.0f, 1.0f);
-    hpResoRamp.target = std::clamp (controls[2] + sums.hpReso, 0.0f, 1.0f);
-    lpResoRamp.target = std::clamp (controls[3] + sums.lpReso, 0.0f, 1.0f);
-
-    for (auto* ramp : { &hpFreqRamp, &lpFreqRamp, &hpResoRamp, &lpResoRamp })
-        ramp->Advance();
+    glides.Glide ({ controls[0] + ModulatedControls::frequencyDepth * sums.hpFreq,
+                    controls[1] + ModulatedControls::frequencyDepth * sums.lpFreq, controls[2] + sums.hpReso,
+                    controls[3] + sums.lpReso },
+                  inverseTau);
 }
 
 void MainAudioProcessor::recordDesign (double fs, int frame)
@@ -155,10 +146,10 @@ void MainAudioProcessor::recordDesign (double fs, int frame)
     const auto u = (size_t) b.count++;
     b.frame[u] = frame;
     b.sampleRate[u] = fs;
-    b.hpLogCutoff[u] = (double) (hpFreqRamp.current * freqLogScale + freqLogOffset);
-    b.lpLogCutoff[u] = (double) (lpFreqRamp.current * freqLogScale + freqLogOffset);
-    b.hpResonance[u] = resonanceFrom (hpResoRamp.current);
-    b.lpResonance[u] = resonanceFrom (lpResoRamp.current);
+    b.hpLogCutoff[u] = (double) (glides.Current (ControlGlides::hpFrequency) * freqLogScale + freqLogOffset);
+    b.lpLogCutoff[u] = (double) (glides.Current (ControlGlides::lpFrequency) * freqLogScale + freqLogOffset);
+    b.hpResonance[u] = resonanceFrom (glides.Current (ControlGlides::hpResonance));
+    b.lpResonance[u] = resonanceFrom (glides.Current (ControlGlides::lpResonance));
     b.peaks = b.peaks || b.hpResonance[u] > resonanceOnThreshold || b.lpResonance[u] > resonanceOnThreshold;
 }
 

@@ -4,7 +4,7 @@
 // Each translation unit that includes this defines its own V and instantiates Design<V> with
 // it, so code built for a wider instruction set stays in the functions that run only where
 // the processor has it. V provides: width; Load, Store, Broadcast; StorePairs, which stores
-// each lane twice in a row; + - * /; Min; SinCos;
+// each lane twice in a row; + - * /; Min;
 // RoundToFloat, which rounds each lane to the nearest float; and ExpOfFloats, which takes e^x
 // of the lanes of two vectors of float values in one call, as floats.
 //
@@ -121,6 +121,21 @@ V sinhOfModerate (V x)
     return x * (low + high * s4);
 }
 
+// sin x for |x| <= pi / 2: its Taylor series to the 19th power, within 3e-16 there, in pairs
+// of terms. A peak's angle w lies in 0 .. 3.12, so its sine is sin (min (w, pi - w)) and its
+// cosine sin (pi / 2 - w), with neither a library call nor its range reduction.
+template <typename V>
+V sinOfModerate (V x)
+{
+    const auto z = x * x, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const auto c = [] (double value) { return V::Broadcast (value); };
+    const auto low = (c (1.0) + c (-1.0 / 6.0) * z) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * z) * z2;
+    const auto middle = (c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * z) +
+                        (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * z) * z2;
+    const auto high = c (1.0 / 355687428096000.0) + c (-1.0 / 121645100408832000.0) * z;
+    return x * (low + middle * z4 + high * z8);
+}
+
 template <typename V>
 void storePeak (DesignBatch::Peak& out, V alpha, V cs, V inverseA0, int u)
 {
@@ -168,8 +183,12 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
         };
         hpAngle = peakAngle (hpF);
         lpAngle = peakAngle (lpPeakF);
-        SinCos (hpAngle, hpSin, hpCos);
-        SinCos (lpAngle, lpSin, lpCos);
+        const auto sine = [] (V angle) { return sinOfModerate (Min (angle, V::Broadcast (pi) - angle)); };
+        const auto cosine = [] (V angle) { return sinOfModerate (V::Broadcast (pi / 2.0) - angle); };
+        hpSin = sine (hpAngle);
+        hpCos = cosine (hpAngle);
+        lpSin = sine (lpAngle);
+        lpCos = cosine (lpAngle);
         inverses[lpEnd] = hpSin;
         inverses[lpEnd + 1] = lpSin;
     }

@@ -14,14 +14,10 @@
 #pragma GCC target("avx2,fma")
 #endif
 
-// sleef.h declares its four-lane functions only when the whole file is built for AVX. Its
-// sincos returns a pair of vectors in a structure, which clang and GCC pass back differently
-// under a target pragma, so sine and cosine come from two calls.
+// sleef.h declares its four-lane functions only when the whole file is built for AVX.
 extern "C"
 {
     __m256 Sleef_expf8_u10avx2 (__m256);
-    __m256d Sleef_sind4_u35avx2 (__m256d);
-    __m256d Sleef_cosd4_u35avx2 (__m256d);
 }
 
 namespace designkernel
@@ -76,11 +72,6 @@ void ExpOfFloats (Avx2Vector a, Avx2Vector b, Avx2Vector& expA, Avx2Vector& expB
         _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (a.v)), _mm256_cvtpd_ps (b.v), 1));
     expA = { _mm256_cvtps_pd (_mm256_castps256_ps128 (both)) };
     expB = { _mm256_cvtps_pd (_mm256_extractf128_ps (both, 1)) };
-}
-void SinCos (Avx2Vector a, Avx2Vector& sine, Avx2Vector& cosine)
-{
-    sine = { Sleef_sind4_u35avx2 (a.v) };
-    cosine = { Sleef_cosd4_u35avx2 (a.v) };
 }
 } // namespace
 } // namespace designkernel

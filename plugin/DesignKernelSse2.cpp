@@ -58,12 +58,6 @@ void ExpOfFloats (Sse2Vector a, Sse2Vector b, Sse2Vector& expA, Sse2Vector& expB
     expA = { _mm_cvtps_pd (both) };
     expB = { _mm_cvtps_pd (_mm_movehl_ps (both, both)) };
 }
-void SinCos (Sse2Vector a, Sse2Vector& sine, Sse2Vector& cosine)
-{
-    const auto both = Sleef_sincosd2_u35 (a.v);
-    sine = { both.x };
-    cosine = { both.y };
-}
 } // namespace
 } // namespace designkernel
 

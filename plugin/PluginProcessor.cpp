@@ -74,7 +74,8 @@ void MainAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int
 
     if (modulatedControls.IsWanted())
         modulatedControls.Publish (
-            { hpFreqRamp.current, lpFreqRamp.current, hpResoRamp.current, lpResoRamp.current });
+            { glides.Current (ControlGlides::hpFrequency), glides.Current (ControlGlides::lpFrequency),
+              glides.Current (ControlGlides::hpResonance), glides.Current (ControlGlides::lpResonance) });
 
     if (chainDisplay.IsWanted())
         chainDisplay.Publish (CaptureChainDesign());

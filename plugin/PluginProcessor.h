@@ -5,9 +5,9 @@
 #include "plugin/BlockSettings.h"
 #include "plugin/ButterworthFilter.h"
 #include "plugin/ChainDisplay.h"
+#include "plugin/ControlGlides.h"
 #include "plugin/DesignBatch.h"
 #include "plugin/EditorSettings.h"
-#include "plugin/GlideRamp.h"
 #include "plugin/GrungeLadderFilter.h"
 #include "plugin/HostTransport.h"
 #include "plugin/LastValueCache.h"
@@ -120,7 +120,7 @@ public:
     std::array<std::unique_ptr<LfoState>, numLfos> lfoStates;
     std::array<float, numLfos> wobblePhase{}, wobbleRate{}, wobbleDepth{};
 
-    GlideRamp hpFreqRamp, lpFreqRamp, hpResoRamp, lpResoRamp;
+    ControlGlides glides;
     int hpOrder = 0, lpOrder = 0;
     float hpBandwidth = 3.0f, lpBandwidth = 3.0f;
     float hpResonance = 0.0f, lpResonance = 0.0f;

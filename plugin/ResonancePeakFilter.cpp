@@ -29,21 +29,6 @@ void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
     cachedBandwidth = bandwidth;
 }
 
-void ResonancePeakFilter::SetNormalisedDesign (double designAlpha, double cs, double b0, double b1, double b2,
-                                               double a1, double a2)
-{
-    // Configure redesigns after this, whatever its inputs.
-    cachedSampleRate = -1.0;
-    valid = true;
-    alpha = designAlpha;
-    cosine = cs;
-    nb0 = b0;
-    nb1 = b1;
-    nb2 = b2;
-    na1 = a1;
-    na2 = a2;
-}
-
 ResonancePeakFilter::Coefficients ResonancePeakFilter::GetCoefficients() const
 {
     return { 1.0 + alpha * peakAmplitude,    -2.0 * cosine, 1.0 - alpha * peakAmplitude,

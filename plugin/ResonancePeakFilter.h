@@ -18,8 +18,20 @@ public:
     // The design as a vector kernel computes it for many updates at once: alpha = sin w sinh (...),
     // cos w, and the coefficients divided by a0. Plain values rather than a structure: the
     // control-rate update hands them over on every sample while anything is modulated.
-    void SetNormalisedDesign (double alpha, double cosOfAngle, double b0, double b1, double b2, double a1,
-                              double a2);
+    void SetNormalisedDesign (double designAlpha, double cosOfAngle, double b0, double b1, double b2,
+                              double a1, double a2)
+    {
+        // Configure redesigns after this, whatever its inputs.
+        cachedSampleRate = -1.0;
+        valid = true;
+        alpha = designAlpha;
+        cosine = cosOfAngle;
+        nb0 = b0;
+        nb1 = b1;
+        nb2 = b2;
+        na1 = a1;
+        na2 = a2;
+    }
     // The peak's amplitude A: sqrt (10), a +20 dB peak. The angle w = 2 pi f / fs stops at
     // maxAngle, and the argument (ln 2 / 2) bandwidth w / sin w of sinh at maxSinhArgument.
     static constexpr double peakAmplitude = 3.1622776601683795;

@@ -261,7 +261,7 @@ TEST_F (ResponseViewTest, KnobsMarkTheModulatedValueOnlyWhileModulationIsRouted)
 
     const auto marked = e.highpassFrequencyKnob.GetModulatedValue();
     ASSERT_TRUE (marked.has_value());
-    EXPECT_NEAR (*marked, processor.hpFreqRamp.current, 0.01f);
+    EXPECT_NEAR (*marked, processor.glides.Current (ControlGlides::hpFrequency), 0.01f);
     EXPECT_FALSE (e.lowpassFrequencyKnob.GetModulatedValue().has_value());
     EXPECT_FALSE (e.highpassResonanceKnob.GetModulatedValue().has_value());
 }

@@ -98,14 +98,14 @@ TEST (StepModulator, SquaredOffsetsAddWhileOpenAndAreLimited)
 class ControlRateTest : public ProcessorFixture
 {
 protected:
-    // Runs silence and returns hpFreqRamp.current after each frame.
+    // Runs silence and returns the highpass frequency control after each frame.
     std::vector<float> trackHighpassControl (int frames)
     {
         std::vector<float> track;
         for (int i = 0; i < frames; ++i)
         {
             run (*processor, nullptr, 1, 1, [] (int) { return 0.0f; });
-            track.push_back (processor->hpFreqRamp.current);
+            track.push_back (processor->glides.Current (ControlGlides::hpFrequency));
         }
         return track;
     }
@@ -177,7 +177,7 @@ TEST_F (ControlRateTest, StepSumLiftsTheHighpassToTheTop)
     set ("hp_freq", 0.2f);
     set ("seq1_hpf", 1.0f);
     settle(); // no play head: position 0, so step 1 stays open
-    EXPECT_EQ (processor->hpFreqRamp.target, 1.0f);
+    EXPECT_EQ (processor->glides.Target (ControlGlides::hpFrequency), 1.0f);
     EXPECT_TRUE (processor->stepGates[0].load());
 }
 
