@@ -30,7 +30,7 @@ public:
     // Each step becomes the remaining distance over tau, so the controls approach their
     // targets exponentially with a time constant of tau; then the targets move to the new
     // ones, limited to 0..1, and the controls take their steps toward them.
-    void Glide (const std::array<float, 4>& newTargets, float inverseTau)
+    void Glide (__m128 newTargets, float inverseTau)
     {
         const auto signBit = _mm_set1_ps (-0.0f);
         auto c = _mm_load_ps (current.data());
@@ -39,7 +39,7 @@ public:
 
         // MINPS (a, b) is a < b ? a : b, so std::clamp (x, 0, 1) is MAXPS (0, MINPS (1, x)),
         // NaN included.
-        t = _mm_max_ps (_mm_setzero_ps(), _mm_min_ps (_mm_set1_ps (1.0f), _mm_loadu_ps (newTargets.data())));
+        t = _mm_max_ps (_mm_setzero_ps(), _mm_min_ps (_mm_set1_ps (1.0f), newTargets));
 
         // std::min (c + s, t) and std::max (c - s, t), taken where c is below or above t.
         const auto up = _mm_min_ps (t, _mm_add_ps (c, s));

@@ -3,7 +3,7 @@
 // it runs on every sample then and not at all once everything has settled. Each update is
 // recorded in the run's design batch; the batch's designs are computed together once the run's
 // updates are known, and each reaches the filters at the frame of its update.
-#include "plugin/PluginProcessor.h"
+#include "plugin/ControlSteps.h"
 
 static_assert (DesignBatch::capacity >= MainAudioProcessor::framesPerRun,
                "a run's updates must fit the batch");
@@ -78,9 +78,7 @@ void MainAudioProcessor::PreCalculate()
     auto sums = stepSums (currentPpq);
     runLfos (fs, sums);
 
-    glideControls (sums, glideInverseTau (sums.active, fs),
-                   { hpFreq->GetNormalizedValue(), lpFreq->GetNormalizedValue(), hpReso->GetNormalizedValue(),
-                     lpReso->GetNormalizedValue() });
+    glideControls (sums, glideInverseTau (sums.active, fs), normalisedControls());
     recordDesign (fs, frame);
 
     if (sums.active || glides.Distance (ControlGlides::hpFrequency) > frequencySettleDistance ||
@@ -90,35 +88,10 @@ void MainAudioProcessor::PreCalculate()
         RequestRecalculation();
 }
 
-MainAudioProcessor::ModulationSums MainAudioProcessor::stepSums (double ppq)
-{
-    bool stepsChanged = false;
-    const auto& steps = stepsweep.Evaluate (ppq, settings.stepOffsetQuarterNotes, settings.hpStepOffsets,
-                                            settings.lpStepOffsets, stepsChanged);
-    if (stepsChanged)
-        for (size_t k = 0; k < (size_t) numSteps; ++k)
-            stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
-
-    ModulationSums sums;
-    sums.hpFreq = steps.highpassSum;
-    sums.lpFreq = steps.lowpassSum;
-    sums.active = steps.active;
-    return sums;
-}
-
 float MainAudioProcessor::glideInverseTau (bool modulated, double fs)
 {
     return inverseGlideSamples.Get ((modulated ? modulatedGlideSeconds : glideSeconds) * (float) fs,
                                     [] (float x) { return 1.0f / x; });
-}
-
-void MainAudioProcessor::glideControls (const ModulationSums& sums, float inverseTau,
-                                        const std::array<float, 4>& controls)
-{
-    glides.Glide ({ controls[0] + ModulatedControls::frequencyDepth * sums.hpFreq,
-                    controls[1] + ModulatedControls::frequencyDepth * sums.lpFreq, controls[2] + sums.hpReso,
-                    controls[3] + sums.lpReso },
-                  inverseTau);
 }
 
 void MainAudioProcessor::recordDesign (double fs, int frame)

@@ -5,7 +5,7 @@
 // makes frame by frame, in the same order of operations, which a test holds them to. LFOs
 // with a random walk or a slewed or host-synced decay shape, and runs that cross the song's
 // start, where the LFOs restart, are left to PreCalculate.
-#include "plugin/PluginProcessor.h"
+#include "plugin/ControlSteps.h"
 
 bool MainAudioProcessor::updatesEveryFrameWithPeriodicLfos() const
 {
@@ -40,17 +40,28 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
 
     const auto inverseSampleRate = inverseRate.Get ((float) fs, [] (float rate) { return 1.0f / rate; });
     const auto inverseTau = glideInverseTau (true, fs);
-    const std::array<float, 4> controls{ hpFreq->GetNormalizedValue(), lpFreq->GetNormalizedValue(),
-                                         hpReso->GetNormalizedValue(), lpReso->GetNormalizedValue() };
+    const auto controls = normalisedControls();
 
+    std::array<RunOfOutputs, numLfos> lfoOutputs;
+    const auto lfosStepped = stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
+    RunOutputs outputs;
     for (int frame = firstFrame; frame < end; ++frame)
     {
-        for (size_t i = 0; i < (size_t) numLfos; ++i)
-            if (settings.lfos[i].sync == 3)
-                followHostPhase (i, frame);
-
         auto sums = stepSums (runPositions.Ppq (frame));
-        stepPeriodicLfos (inverseSampleRate, sums);
+        if (lfosStepped)
+        {
+            for (size_t i = 0; i < (size_t) numLfos; ++i)
+                addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
+        }
+        else
+        {
+            for (size_t i = 0; i < (size_t) numLfos; ++i)
+                if (settings.lfos[i].sync == 3 && followHostPhase (i, frame))
+                    outputs.current[i] = false;
+
+            stepPeriodicLfos (inverseSampleRate, sums, outputs);
+        }
+
         glideControls (sums, inverseTau, controls);
         recordDesign (fs, frame);
     }

@@ -71,11 +71,6 @@ float periodicOutput (int shape, float amplitude, float phase, float phaseB, flo
 }
 } // namespace
 
-float triangle (float p)
-{
-    return p < 0.5f ? 4.0f * p - 1.0f : (0.75f - p) * 4.0f;
-}
-
 float RawOutputOfShape (LfoState& s)
 {
     if (s.shape == Brownian)

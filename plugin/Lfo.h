@@ -2,6 +2,9 @@
 
 #include "plugin/ControlMath.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <random>
 
 // The running record of one LFO. It advances once per control-rate update; the shape,
@@ -48,16 +51,76 @@ enum Shape
 };
 
 // -1 at p = 0, +1 at p = 0.5.
-float triangle (float p);
+inline float triangle (float p)
+{
+    return p < 0.5f ? 4.0f * p - 1.0f : (0.75f - p) * 4.0f;
+}
 
 // The shape's raw output. Brownian and the fractal shape set their slew target; the output
-// of those two is the slewed value. The sine, the most common shape, is inline: the update
-// asks for an output up to three times per sample while anything is modulated.
+// of those two is the slewed value. The sine and the triangle, the most common shapes, are
+// inline: the update asks for an output up to three times per sample while anything is
+// modulated.
 float RawOutputOfShape (LfoState& state);
 inline float RawOutput (LfoState& state)
 {
-    return state.shape == Sine ? state.amplitude * controlmath::SinOfTurns (state.phase)
-                               : RawOutputOfShape (state);
+    if (state.shape == Sine)
+        return state.amplitude * controlmath::SinOfTurns (state.phase);
+    if (state.shape == Triangle)
+        return state.amplitude * triangle (state.phase);
+    return RawOutputOfShape (state);
+}
+
+// Moves the slewed value one step toward its target.
+inline void StepSlew (LfoState& s)
+{
+    if (s.slewValue < s.slewTarget)
+        s.slewValue = std::min (s.slewValue + s.slewStep, s.slewTarget);
+    else if (s.slewValue > s.slewTarget)
+        s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
+}
+
+// The phases' increments per update at a speed of hz.
+inline void SetIncrements (float hz, float inverseSampleRate, float& increment, float& incrementB,
+                           float& incrementC)
+{
+    if (hz >= 0.0f)
+    {
+        // Three incommensurate speeds make the "Random tri" shape wander.
+        increment = hz * inverseSampleRate;
+        incrementB = 1.28396548763f * hz * inverseSampleRate;
+        incrementC = 0.82343668762f * hz * inverseSampleRate;
+    }
+    else
+    {
+        increment = 0.0f;
+    }
+}
+
+inline void AdvancePhases (LfoState& s)
+{
+    s.phase += s.increment;
+    s.phaseB += s.incrementB;
+    s.phaseC += s.incrementC;
+}
+
+// Phases that left float range (absurd host tempi) restart instead of poisoning the output.
+inline void KeepPhaseInRange (float& phase)
+{
+    // Nearly always in range already, which one comparison tells.
+    if (std::abs (phase) < 1.0f)
+        return;
+
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+
+    if (! std::isfinite (phase))
+        phase = 0.0f;
+}
+
+inline void KeepPhasesInRange (LfoState& s)
+{
+    for (auto* phase : { &s.phase, &s.phaseB, &s.phaseC, &s.syncPhase })
+        KeepPhaseInRange (*phase);
 }
 
 // The raw output without touching the state, as the editor's display needs it.
@@ -65,9 +128,13 @@ float PeekOutput (int shape, float amplitude, float phase, float phaseB, float p
 
 // Bends an output in -1..1 with the curve exponent; near 1 it is left alone.
 float BendByCurve (float output, float curvePower);
+inline bool CurveIsStraight (float curvePower)
+{
+    return curvePower > 0.99f && curvePower < 1.01f;
+}
 inline float ApplyCurve (float output, float curvePower)
 {
-    return curvePower > 0.99f && curvePower < 1.01f ? output : BendByCurve (output, curvePower);
+    return CurveIsStraight (curvePower) ? output : BendByCurve (output, curvePower);
 }
 
 // The exponent for a normalised curve setting: exp(1.7) at -100, 1 at 0, exp(-1.7) at +100.

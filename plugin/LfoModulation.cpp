@@ -2,41 +2,15 @@
 // the pass, then one step of each LFO, its share of the four modulation sums, and its speed
 // for the next step.
 #include "plugin/ControlMath.h"
+#include "plugin/ControlSteps.h"
 #include "plugin/FloorOf.h"
+#include "plugin/LfoSpeed.h"
 #include "plugin/PluginProcessor.h"
 
 namespace
 {
-constexpr float speedFactorMin = 0.01f;
-constexpr float speedFactorMax = 1.99f;
-
-float fractionalPart (double x)
-{
-    return (float) (x - FloorOf (x));
-}
-
-// Phases that left float range (absurd host tempi) restart instead of poisoning the output.
-void keepPhaseInRange (float& phase)
-{
-    // Nearly always in range already, which one comparison tells.
-    if (std::abs (phase) < 1.0f)
-        return;
-
-    if (phase >= 1.0f)
-        phase -= 1.0f;
-
-    if (! std::isfinite (phase))
-        phase = 0.0f;
-}
-
 // A function object rather than a function, so that the caches inline it.
 constexpr auto exponential = [] (float exponent) { return controlmath::Exp (exponent); };
-
-// The natural logarithm of a free LFO's speed in Hz.
-float freeSpeedExponent (float speedSetting, float speedFactor)
-{
-    return speedSetting * speedFactor * speedFactor * 6.9077554f - 3.912023f;
-}
 
 } // namespace
 
@@ -128,65 +102,38 @@ void MainAudioProcessor::prepareLfos (double fs, int frame)
     }
 }
 
-void MainAudioProcessor::followHostPhase (size_t lfo, int frame)
+bool MainAudioProcessor::followHostPhase (size_t lfo, int frame)
 {
-    // "Tempo" sync: the LFO takes the host's phase once it has drifted from it.
     auto& state = *lfoStates[lfo];
-    const auto hostPhase = runPositions.HostPhase ((int) lfo, frame);
-    auto drift = fractionalPart ((double) (state.phase - hostPhase));
-    if (drift >= 0.5f)
-        drift = 1.0f - drift;
+    float hostPhase;
+    if (! driftedFromHost (lfo, frame, state.phase, hostPhase))
+        return false;
 
-    if (drift >= settings.lfos[lfo].syncTolerance)
-    {
-        state.walk = 0.0f;
-        state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
-    }
+    state.walk = 0.0f;
+    state.syncPhase = state.phase = state.phaseB = state.phaseC = hostPhase;
+    return true;
 }
 
-forcedinline float MainAudioProcessor::speedFactorFor (int lfo)
+float MainAudioProcessor::curvedOutputOf (size_t lfo)
+{
+    auto& s = *lfoStates[lfo];
+    return lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
+}
+
+template <typename DriverOutput>
+forcedinline float MainAudioProcessor::speedFactorFor (int lfo, DriverOutput&& driverOutput)
 {
     const auto i = (size_t) lfo;
-    const auto other = (size_t) (numLfos - 1 - lfo);
-    const auto drive = settings.lfos[i].drivenBy;
-    auto factor = 1.0f;
-
-    if (std::abs (drive) > lfo::targetDeadZone)
-    {
-        auto& driver = *lfoStates[other];
-        const auto v = lfo::ApplyCurve (lfo::RawOutput (driver), driver.curvePower);
-        factor = (1.0f + 0.5f * drive * v) * (1.0f + 0.5f * drive * v);
-    }
-
-    const auto wobbles = wobbleDepth[i] > 0.01f;
-    if (wobbles)
-    {
-        const auto wobble = lfo::triangle (wobblePhase[i]) * wobbleDepth[i] + 1.0f;
-        factor *= wobble * wobble;
-    }
-
-    if (std::abs (drive) > lfo::targetDeadZone || wobbles)
-        factor = std::clamp (factor, speedFactorMin, speedFactorMax);
-
-    return factor;
+    return lfo::SpeedFactor (settings.lfos[i].drivenBy, driverOutput, wobblePhase[i], wobbleDepth[i]);
 }
 
-forcedinline void MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums)
+forcedinline float MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums)
 {
     auto& s = *lfoStates[i];
 
-    wobblePhase[i] += wobbleRate[i];
-    if (wobblePhase[i] >= 1.0f)
-        wobblePhase[i] = 0.0f;
-
-    if (s.slewValue < s.slewTarget)
-        s.slewValue = std::min (s.slewValue + s.slewStep, s.slewTarget);
-    else if (s.slewValue > s.slewTarget)
-        s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
-
-    s.phase += s.increment;
-    s.phaseB += s.incrementB;
-    s.phaseC += s.incrementC;
+    stepWobble (i);
+    lfo::StepSlew (s);
+    lfo::AdvancePhases (s);
 
     if (s.shape == lfo::Brownian)
     {
@@ -206,18 +153,11 @@ forcedinline void MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums
             s.phase = std::max (s.phase - d * s.increment, s.syncPhase);
     }
 
-    for (auto* phase : { &s.phase, &s.phaseB, &s.phaseC, &s.syncPhase })
-        keepPhaseInRange (*phase);
+    lfo::KeepPhasesInRange (s);
 
     const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
-
-    // An amount that is not routed is zero here and adds nothing.
-    const auto& amounts = settings.lfos[i].routedAmounts;
-    sums.active = sums.active || settings.lfos[i].routed;
-    sums.hpFreq += amounts[0] * output;
-    sums.lpFreq += amounts[1] * output;
-    sums.hpReso += amounts[2] * output;
-    sums.lpReso += amounts[3] * output;
+    addToSums (i, output, sums);
+    return output;
 }
 
 void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
@@ -230,30 +170,41 @@ void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
         if (settings.lfos[i].sync == 3)
             updateLfoSpeed ((int) i, (float) fs, 1.0f, settings.lfos[i].tempoHz);
         else
-            updateLfoSpeed ((int) i, (float) fs, speedFactorFor ((int) i), 0.0f);
+            updateLfoSpeed ((int) i, (float) fs,
+                            speedFactorFor ((int) i, [this, i] { return curvedOutputOf (numLfos - 1 - i); }),
+                            0.0f);
     }
 }
 
-void MainAudioProcessor::stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums)
+void MainAudioProcessor::stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums, RunOutputs& outputs)
 {
     // runLfos for LFOs of the periodic shapes, whose speeds need none of updateLfoSpeed's
-    // other cases; a speed is worked out afresh, as its inputs move on every frame. The sums
-    // are added up in a local copy, which the LFOs' stores cannot touch, so they stay in
-    // registers.
+    // other cases. The sums are added up in a local copy, which the LFOs' stores cannot touch,
+    // so they stay in registers.
     auto localSums = sums;
     for (size_t i = 0; i < (size_t) numLfos; ++i)
     {
-        advanceLfo (i, localSums);
+        outputs.value[i] = advanceLfo (i, localSums);
+        outputs.current[i] = true;
 
-        const auto& lfo = settings.lfos[i];
-        const auto tempoLocked = lfo.sync == 3;
-        auto hz = tempoLocked ? lfo.tempoHz : 0.0f;
+        // The other LFO's output as it stands: the one LFO 0 reads is LFO 1's of the last frame.
+        const auto other = numLfos - 1 - i;
+        const auto driverOutput = [this, &outputs, other]
+        { return outputs.current[other] ? outputs.value[other] : curvedOutputOf (other); };
+
+        const auto& setting = settings.lfos[i];
+        const auto tempoLocked = setting.sync == 3;
+        auto hz = tempoLocked ? setting.tempoHz : 0.0f;
         if (hz == 0.0f)
-            hz = controlmath::Exp (
-                freeSpeedExponent (lfo.speed, tempoLocked ? 1.0f : speedFactorFor ((int) i)));
+            hz = controlmath::Exp (lfo::FreeSpeedExponent (
+                setting.speed, tempoLocked ? 1.0f : speedFactorFor ((int) i, driverOutput)));
 
-        lfoStates[i]->amplitude = 1.0f;
-        setPeriodicSpeed (*lfoStates[i], lfo.shape, hz, inverseSampleRate);
+        // A speed that stands needs its increments set once.
+        if (hz != outputs.hz[i])
+        {
+            setPeriodicSpeed (*lfoStates[i], setting.shape, hz, inverseSampleRate);
+            outputs.hz[i] = hz;
+        }
     }
     sums = localSums;
 }
@@ -264,8 +215,8 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
 
     // Free speed 0.02 .. 20 Hz; also the fallback of a tempo-locked LFO without a host tempo.
     if (hz == 0.0f)
-        hz = freeSpeeds[(size_t) lfo].Get (freeSpeedExponent (settings.lfos[(size_t) lfo].speed, speedFactor),
-                                           exponential);
+        hz = freeSpeeds[(size_t) lfo].Get (
+            ::lfo::FreeSpeedExponent (settings.lfos[(size_t) lfo].speed, speedFactor), exponential);
 
     s.amplitude = 1.0f;
     const auto shape = settings.lfos[(size_t) lfo].shape;
@@ -289,27 +240,6 @@ void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedF
 
     // No division: this runs on every sample for both LFOs while anything is modulated.
     setPeriodicSpeed (s, shape, hz, inverseRate.Get (sampleRate, [] (float rate) { return 1.0f / rate; }));
-}
-
-forcedinline void MainAudioProcessor::setPeriodicSpeed (LfoState& s, int shape, float hz,
-                                                        float inverseSampleRate)
-{
-    s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
-    s.walkStep = 0.003f * hz;
-
-    if (hz >= 0.0f)
-    {
-        // Three incommensurate speeds make the "Random tri" shape wander.
-        s.increment = hz * inverseSampleRate;
-        s.incrementB = 1.28396548763f * hz * inverseSampleRate;
-        s.incrementC = 0.82343668762f * hz * inverseSampleRate;
-    }
-    else
-    {
-        s.increment = 0.0f;
-    }
-
-    s.slewStep = 0.01f * inverseSampleRate;
 }
 
 void MainAudioProcessor::performTempoSync (float sampleRate, float lengthMultiplier)

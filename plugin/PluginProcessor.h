@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,7 +145,8 @@ public:
 private:
     struct ModulationSums
     {
-        float hpFreq = 0.0f, lpFreq = 0.0f, hpReso = 0.0f, lpReso = 0.0f;
+        // Toward the hp frequency, lp frequency, hp resonance and lp resonance.
+        __m128 amounts = _mm_setzero_ps();
         bool active = false;
     };
 
@@ -172,17 +174,46 @@ private:
     double updateSampleRate();
     ModulationSums stepSums (double ppq);
     float glideInverseTau (bool modulated, double fs);
-    void glideControls (const ModulationSums& sums, float inverseTau, const std::array<float, 4>& controls);
+    // The four filter controls, normalised, as the sums run.
+    __m128 normalisedControls() const;
+    // Glides toward the controls plus the sums.
+    void glideControls (const ModulationSums& sums, float inverseTau, __m128 controls);
     bool updatesEveryFrameWithPeriodicLfos() const;
 
     void updateWobbles (double fs);
     void prepareLfos (double fs, int frame);
-    void followHostPhase (size_t lfo, int frame);
-    void advanceLfo (size_t lfo, ModulationSums& sums);
+    // Returns whether the LFO took the host's phase.
+    bool followHostPhase (size_t lfo, int frame);
+    // Whether an LFO at this phase has drifted far enough from the host's phase, which it
+    // gives, to take it.
+    bool driftedFromHost (size_t lfo, int frame, float phase, float& hostPhase) const;
+    // Steps the LFO and adds its share to the sums; returns its curved output.
+    float advanceLfo (size_t lfo, ModulationSums& sums);
+    void stepWobble (size_t lfo);
+    void addToSums (size_t lfo, float output, ModulationSums& sums) const;
+    float curvedOutputOf (size_t lfo);
     void runLfos (double fs, ModulationSums& sums);
-    void stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums);
+    // The LFOs' last curved outputs in a run of updates, current while nothing else moved
+    // them, and the speeds their increments were last set from.
+    struct RunOutputs
+    {
+        std::array<float, numLfos> value{};
+        std::array<bool, numLfos> current{};
+        std::array<float, numLfos> hz{ std::numeric_limits<float>::quiet_NaN(),
+                                       std::numeric_limits<float>::quiet_NaN() };
+    };
+    void stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums, RunOutputs& outputs);
+    // Both LFOs' curved outputs at each frame of a run, stepped LFO by LFO (see LfoRun.cpp).
+    using RunOfOutputs = std::array<float, DesignBatch::capacity>;
+    bool stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
+                            std::array<RunOfOutputs, numLfos>& outputs);
+    void stepLfoAcrossRun (size_t lfo, int firstFrame, int numFrames, float inverseSampleRate,
+                           const float* driverOutputs, RunOfOutputs& outputs, float* drivenOutputs);
+    void speedsAcrossRun (size_t lfo, int numFrames, const float* driverOutputs, float* hz);
     static void setPeriodicSpeed (LfoState& state, int shape, float hz, float inverseSampleRate);
-    float speedFactorFor (int lfo);
+    // The other LFO's drive and the wobble; driverOutput gives the other LFO's curved output.
+    template <typename DriverOutput>
+    float speedFactorFor (int lfo, DriverOutput&& driverOutput);
     void applyPendingLfoResets();
     void publishLfoDisplays();
     void recordDesign (double fs, int frame);

@@ -1,11 +1,15 @@
 // The LFOs' inline sine and exponential against the C library's double functions, rounded to
-// float: within one unit in the last place of a float over the arguments the LFOs use and past.
+// float: within one unit in the last place of a float over the arguments the LFOs use and past;
+// and their run-wide forms against them, bit for bit.
 #include "plugin/ControlMath.h"
+#include "plugin/ControlMathRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -35,4 +39,33 @@ TEST (ControlMath, SineAndExponentialAreWithinAFloatsRounding)
     EXPECT_EQ (controlmath::Exp (100.0f), std::numeric_limits<float>::infinity());
     EXPECT_EQ (controlmath::Exp (-200.0f), 0.0f);
     EXPECT_TRUE (std::isnan (controlmath::Exp (std::numeric_limits<float>::quiet_NaN())));
+}
+
+// Runs of odd and even length, with the values the scalar forms treat apart: huge and
+// non-finite phases, and exponents past either end of the series' range.
+TEST (ControlMath, RunFormsEqualTheScalarOnesBitForBit)
+{
+    std::vector<float> values;
+    for (int i = -5000; i <= 5000; ++i)
+        values.push_back ((float) i * 0.0371f);
+    for (const auto special :
+         { 88.8f, 88.79f, -104.0f, -104.01f, 1.0e30f, -1.0e30f, 3.0e15f,
+           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+           std::numeric_limits<float>::quiet_NaN(), 0.0f, -0.0f, 0.25f, -0.25f, 0.5f })
+        values.push_back (special);
+
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    for (const auto n : { (int) values.size(), (int) values.size() - 1 })
+    {
+        std::vector<float> sines (values.size() + 1), exps (values.size() + 1);
+        controlmath::SinOfTurnsRun (values.data(), sines.data(), n);
+        controlmath::ExpRun (values.data(), exps.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_TRUE (sameBits (sines[(size_t) i], controlmath::SinOfTurns (values[(size_t) i])))
+                << "sin of " << values[(size_t) i];
+            ASSERT_TRUE (sameBits (exps[(size_t) i], controlmath::Exp (values[(size_t) i])))
+                << "exp of " << values[(size_t) i];
+        }
+    }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "plugin/FloorOf.h"
+#include "plugin/PluginProcessor.h"
+
+// The small steps of the control-rate update that both its frame-by-frame form and its
+// whole-run forms (ControlRun.cpp, LfoRun.cpp) take on every frame, inline in each. The four
+// modulation sums stay one vector from the Stepsweep through the LFOs to the glides' targets.
+
+forcedinline void MainAudioProcessor::stepWobble (size_t i)
+{
+    wobblePhase[i] += wobbleRate[i];
+    if (wobblePhase[i] >= 1.0f)
+        wobblePhase[i] = 0.0f;
+}
+
+forcedinline MainAudioProcessor::ModulationSums MainAudioProcessor::stepSums (double ppq)
+{
+    bool stepsChanged = false;
+    const auto& steps = stepsweep.Evaluate (ppq, settings.stepOffsetQuarterNotes, settings.hpStepOffsets,
+                                            settings.lpStepOffsets, stepsChanged);
+    if (stepsChanged)
+        for (size_t k = 0; k < (size_t) numSteps; ++k)
+            stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
+
+    return { _mm_setr_ps (steps.highpassSum, steps.lowpassSum, 0.0f, 0.0f), steps.active };
+}
+
+forcedinline void MainAudioProcessor::addToSums (size_t i, float output, ModulationSums& sums) const
+{
+    // An amount that is not routed is zero here and adds nothing.
+    const auto& amounts = settings.lfos[i].routedAmounts;
+    sums.active = sums.active || settings.lfos[i].routed;
+    sums.amounts =
+        _mm_add_ps (sums.amounts, _mm_mul_ps (_mm_loadu_ps (amounts.data()), _mm_set1_ps (output)));
+}
+
+forcedinline __m128 MainAudioProcessor::normalisedControls() const
+{
+    return _mm_setr_ps (hpFreq->GetNormalizedValue(), lpFreq->GetNormalizedValue(),
+                        hpReso->GetNormalizedValue(), lpReso->GetNormalizedValue());
+}
+
+forcedinline void MainAudioProcessor::glideControls (const ModulationSums& sums, float inverseTau,
+                                                     __m128 controls)
+{
+    // The frequencies move by their depth per unit of modulation; the resonances by the unit
+    // itself, which a factor of one leaves exact.
+    const auto depth =
+        _mm_setr_ps (ModulatedControls::frequencyDepth, ModulatedControls::frequencyDepth, 1.0f, 1.0f);
+    glides.Glide (_mm_add_ps (controls, _mm_mul_ps (depth, sums.amounts)), inverseTau);
+}
+
+forcedinline void MainAudioProcessor::setPeriodicSpeed (LfoState& s, int shape, float hz,
+                                                        float inverseSampleRate)
+{
+    s.shape = (shape >= lfo::Triangle && shape <= lfo::Brownian) ? shape : lfo::Sine;
+    s.walkStep = 0.003f * hz;
+    lfo::SetIncrements (hz, inverseSampleRate, s.increment, s.incrementB, s.incrementC);
+    s.slewStep = 0.01f * inverseSampleRate;
+}
+
+forcedinline bool MainAudioProcessor::driftedFromHost (size_t lfo, int frame, float phase,
+                                                       float& hostPhase) const
+{
+    // "Tempo" sync: the LFO takes the host's phase once it has drifted from it.
+    hostPhase = runPositions.HostPhase ((int) lfo, frame);
+    const auto difference = (double) (phase - hostPhase);
+    auto drift = (float) (difference - FloorOf (difference));
+    if (drift >= 0.5f)
+        drift = 1.0f - drift;
+
+    return drift >= settings.lfos[lfo].syncTolerance;
+}

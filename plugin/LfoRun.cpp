@@ -1,0 +1,163 @@
+// The two LFOs across a whole run of updates, LFO by LFO rather than frame by frame. A free
+// LFO's speed may follow the other LFO's output; while at most one does, the other runs
+// through the whole run first and the follower reads its outputs. Each LFO's exponentials and
+// sines are then taken for all the run's frames together, two at a time, and only its phases
+// advance frame by frame. The outputs are stepPeriodicLfos's, bit for bit, which the test of
+// whole runs against frame-by-frame updates holds them to.
+#include "plugin/ControlMathRun.h"
+#include "plugin/ControlSteps.h"
+#include "plugin/LfoSpeed.h"
+
+namespace
+{
+constexpr int capacity = DesignBatch::capacity;
+
+// A periodic shape's raw output at these phases, the triangle's inline.
+float periodicOutputAt (const LfoState& s, float phase, float phaseB, float phaseC)
+{
+    if (s.shape == lfo::Triangle)
+        return s.amplitude * lfo::triangle (phase);
+    return lfo::PeekOutput (s.shape, s.amplitude, phase, phaseB, phaseC, s.slewValue);
+}
+
+bool followsHostTempo (const BlockSettings::Lfo& setting)
+{
+    return setting.sync == 3;
+}
+
+// A tempo-locked LFO's speed comes from the tempo alone.
+bool followsOtherLfo (const BlockSettings::Lfo& setting)
+{
+    return ! followsHostTempo (setting) && std::abs (setting.drivenBy) > lfo::targetDeadZone;
+}
+} // namespace
+
+bool MainAudioProcessor::stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
+                                            std::array<RunOfOutputs, numLfos>& outputs)
+{
+    jassert (numFrames <= capacity);
+    const bool follows[] = { followsOtherLfo (settings.lfos[0]), followsOtherLfo (settings.lfos[1]) };
+    if (follows[0] && follows[1])
+        return false;
+
+    const size_t leader = follows[0] ? 1 : 0;
+    const size_t follower = 1 - leader;
+    float leaderAsRead[capacity];
+    auto* const read = follows[follower] ? leaderAsRead : nullptr;
+    stepLfoAcrossRun (leader, firstFrame, numFrames, inverseSampleRate, nullptr, outputs[leader], read);
+    stepLfoAcrossRun (follower, firstFrame, numFrames, inverseSampleRate, read, outputs[follower], nullptr);
+    return true;
+}
+
+void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* driverOutputs, float* hz)
+{
+    const auto& setting = settings.lfos[i];
+    if (followsHostTempo (setting))
+    {
+        for (int n = 0; n < numFrames; ++n)
+            stepWobble (i);
+
+        // Without a host tempo, the speed of the speed setting alone.
+        const auto tempoHz = setting.tempoHz != 0.0f
+                                 ? setting.tempoHz
+                                 : controlmath::Exp (lfo::FreeSpeedExponent (setting.speed, 1.0f));
+        std::fill (hz, hz + numFrames, tempoHz);
+        return;
+    }
+
+    // Only a follower's drive is on, and only a follower has the other's outputs.
+    float exponents[capacity] = {}; // zero past the run: the exponentials work in pairs
+    for (int n = 0; n < numFrames; ++n)
+    {
+        stepWobble (i);
+        const auto factor = lfo::SpeedFactor (
+            setting.drivenBy, [driverOutputs, n] { return driverOutputs[n]; }, wobblePhase[i],
+            wobbleDepth[i]);
+        exponents[n] = lfo::FreeSpeedExponent (setting.speed, factor);
+    }
+
+    controlmath::ExpRun (exponents, hz, numFrames);
+}
+
+void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFrames, float inverseSampleRate,
+                                           const float* driverOutputs, RunOfOutputs& outputs, float* asRead)
+{
+    float hz[capacity] = {};
+    speedsAcrossRun (i, numFrames, driverOutputs, hz);
+
+    auto& s = *lfoStates[i];
+    const auto& setting = settings.lfos[i];
+    const auto sine = s.shape == lfo::Sine;
+    const auto slews = s.slewValue != s.slewTarget; // a periodic shape sets no new target
+
+    // LFO 0 steps first in a frame, so when it follows LFO 1, it reads LFO 1's output as it stood
+    // before LFO 1's step: that of the frame before, or, at the run's first frame or where
+    // LFO 1 has just taken the host's phase, its output worked out afresh.
+    const auto readBeforeStep = asRead != nullptr && i == 1;
+    bool readAfresh[capacity] = {};
+
+    // The phases and increments stay in registers through the run, and go back to the state
+    // after it: the increments change on every frame while the speed is modulated, and a load
+    // of a value just stored is slow unless it has the store's very width.
+    auto phase = s.phase, phaseB = s.phaseB, phaseC = s.phaseC, syncPhase = s.syncPhase;
+    auto increment = s.increment, incrementB = s.incrementB, incrementC = s.incrementC;
+
+    // A sine's phases, its sine taken for the whole run below, or the other shapes' outputs.
+    float values[capacity] = {};
+    auto lastHz = std::numeric_limits<float>::quiet_NaN();
+    for (int n = 0; n < numFrames; ++n)
+    {
+        float hostPhase;
+        const auto tookHostPhase =
+            followsHostTempo (setting) && driftedFromHost (i, firstFrame + n, phase, hostPhase);
+        if (tookHostPhase)
+        {
+            s.walk = 0.0f;
+            syncPhase = phase = phaseB = phaseC = hostPhase;
+        }
+
+        if (readBeforeStep && (n == 0 || tookHostPhase))
+        {
+            asRead[n] = lfo::ApplyCurve (periodicOutputAt (s, phase, phaseB, phaseC), s.curvePower);
+            readAfresh[n] = true;
+        }
+
+        if (slews)
+            lfo::StepSlew (s);
+
+        phase += increment;
+        phaseB += incrementB;
+        phaseC += incrementC;
+        for (auto* p : { &phase, &phaseB, &phaseC, &syncPhase })
+            lfo::KeepPhaseInRange (*p);
+
+        values[n] = sine ? phase : periodicOutputAt (s, phase, phaseB, phaseC);
+
+        // A speed that stands needs its increments set once.
+        if (hz[n] != lastHz)
+        {
+            setPeriodicSpeed (s, setting.shape, hz[n], inverseSampleRate);
+            lfo::SetIncrements (hz[n], inverseSampleRate, increment, incrementB, incrementC);
+            lastHz = hz[n];
+        }
+    }
+
+    s.phase = phase;
+    s.phaseB = phaseB;
+    s.phaseC = phaseC;
+    s.syncPhase = syncPhase;
+
+    if (sine)
+        controlmath::SinOfTurnsRun (values, values, numFrames);
+    for (int n = 0; n < numFrames; ++n)
+        outputs[(size_t) n] = sine ? s.amplitude * values[n] : values[n];
+
+    if (! lfo::CurveIsStraight (s.curvePower))
+        for (int n = 0; n < numFrames; ++n)
+            outputs[(size_t) n] = lfo::BendByCurve (outputs[(size_t) n], s.curvePower);
+
+    if (asRead != nullptr)
+        for (int n = 0; n < numFrames; ++n)
+            if (! readAfresh[n])
+                asRead[n] = outputs[(size_t) (readBeforeStep ? n - 1 : n)];
+}
