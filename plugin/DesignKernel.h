@@ -153,50 +153,75 @@ void storePeak (DesignBatch::Peak& out, V alpha, V cs, V inverseA0, int u)
     ((one - alpha * inverseAmplitude) * inverseA0).Store (out.a2 + u);
 }
 
+// What a vector of updates carries from one stage of its design to the next.
 template <typename V>
-void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
+struct InFlight
 {
-    const auto inverseFs = V::Broadcast (1.0) / fs;
-    const auto nyquistLimit = V::Broadcast ((double) 0.498f) * fs;
-    const auto warpedAngle = [&] (V f) { return V::Broadcast (pi) * Min (f, nyquistLimit) * inverseFs; };
-    const auto hpG = tanAsFraction (warpedAngle (hpF));
-    const auto lpG = tanAsFraction (warpedAngle (lpF));
-
+    V fs, hpF, lpF;
+    Fraction<V> hpG, lpG;
+    V hpAngle, lpAngle, hpSin, hpCos, lpSin, lpCos;
     // Every section's denominator, both tangents' and, where the peaks are designed, both
-    // sines, inverted together.
+    // sines, inverted together; then a0 = 1 + alpha / A of both peaks.
     V inverses[2 * DesignBatch::maxSections + 4];
-    const auto hpEnd = sectionDenominators (hpG, b.hpOrder, b.hpDamping, inverses, 0);
-    auto lpEnd = sectionDenominators (lpG, b.lpOrder, b.lpDamping, inverses, hpEnd);
-    inverses[lpEnd++] = hpG.denominator;
-    inverses[lpEnd++] = lpG.denominator;
+    V hpAlpha, lpAlpha;
+    V a0[2];
+};
 
-    V hpAngle{}, lpAngle{}, hpSin{}, hpCos{}, lpSin{}, lpCos{};
+// Where the lowpass's denominators start and where both filters' end, the same for every
+// update of the batch.
+struct DenominatorPlaces
+{
+    int lpStart = 0, end = 0;
+};
+
+// The tangents, the denominators and the peaks' angles, up to the division.
+template <typename V>
+DenominatorPlaces beginButterworth (DesignBatch& b, int u, InFlight<V>& d)
+{
+    const auto inverseFs = V::Broadcast (1.0) / d.fs;
+    const auto nyquistLimit = V::Broadcast ((double) 0.498f) * d.fs;
+    const auto warpedAngle = [&] (V f) { return V::Broadcast (pi) * Min (f, nyquistLimit) * inverseFs; };
+    d.hpG = tanAsFraction (warpedAngle (d.hpF));
+    d.lpG = tanAsFraction (warpedAngle (d.lpF));
+
+    DenominatorPlaces places;
+    places.lpStart = sectionDenominators (d.hpG, b.hpOrder, b.hpDamping, d.inverses, 0);
+    places.end = sectionDenominators (d.lpG, b.lpOrder, b.lpDamping, d.inverses, places.lpStart);
+    d.inverses[places.end++] = d.hpG.denominator;
+    d.inverses[places.end++] = d.lpG.denominator;
+
     if (b.peaks)
     {
         // A float times a float is exact in double, so rounding it gives the float product.
-        const auto lpPeakF = RoundToFloat (lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
+        const auto lpPeakF = RoundToFloat (d.lpF * V::Broadcast ((double) DesignBatch::lpPeakRatio));
         lpPeakF.Store (b.lpPeakFrequency + u);
 
         const auto peakAngle = [&] (V f) {
             return Min (V::Broadcast (2.0 * pi) * f * inverseFs,
                         V::Broadcast (ResonancePeakFilter::maxAngle));
         };
-        hpAngle = peakAngle (hpF);
-        lpAngle = peakAngle (lpPeakF);
+        d.hpAngle = peakAngle (d.hpF);
+        d.lpAngle = peakAngle (lpPeakF);
         const auto sine = [] (V angle) { return sinOfModerate (Min (angle, V::Broadcast (pi) - angle)); };
         const auto cosine = [] (V angle) { return sinOfModerate (V::Broadcast (pi / 2.0) - angle); };
-        hpSin = sine (hpAngle);
-        hpCos = cosine (hpAngle);
-        lpSin = sine (lpAngle);
-        lpCos = cosine (lpAngle);
-        inverses[lpEnd] = hpSin;
-        inverses[lpEnd + 1] = lpSin;
+        d.hpSin = sine (d.hpAngle);
+        d.hpCos = cosine (d.hpAngle);
+        d.lpSin = sine (d.lpAngle);
+        d.lpCos = cosine (d.lpAngle);
+        d.inverses[places.end] = d.hpSin;
+        d.inverses[places.end + 1] = d.lpSin;
     }
+    return places;
+}
 
-    invertAll (inverses, b.peaks ? lpEnd + 2 : lpEnd);
-
-    storeButterworth (b.hp, hpF, fs, hpG, inverses[lpEnd - 2], b.hpOrder, inverses, u);
-    storeButterworth (b.lp, lpF, fs, lpG, inverses[lpEnd - 1], b.lpOrder, inverses + hpEnd, u);
+// The filters' gains, and the peaks' alpha and a0, from the inverses.
+template <typename V>
+void storeButterworthAndBeginPeaks (DesignBatch& b, int u, InFlight<V>& d, DenominatorPlaces places)
+{
+    const auto* inverses = d.inverses;
+    storeButterworth (b.hp, d.hpF, d.fs, d.hpG, inverses[places.end - 2], b.hpOrder, inverses, u);
+    storeButterworth (b.lp, d.lpF, d.fs, d.lpG, inverses[places.end - 1], b.lpOrder,
+                      inverses + places.lpStart, u);
 
     if (! b.peaks)
         return;
@@ -207,31 +232,60 @@ void designButterworthChain (DesignBatch& b, int u, V fs, V hpF, V lpF)
                             V::Broadcast (ResonancePeakFilter::maxSinhArgument));
         return sine * sinhOfModerate (x);
     };
-    const auto hpAlpha = alphaOf (b.hpBandwidth, hpAngle, hpSin, inverses[lpEnd]);
-    const auto lpAlpha = alphaOf (b.lpBandwidth, lpAngle, lpSin, inverses[lpEnd + 1]);
+    d.hpAlpha = alphaOf (b.hpBandwidth, d.hpAngle, d.hpSin, inverses[places.end]);
+    d.lpAlpha = alphaOf (b.lpBandwidth, d.lpAngle, d.lpSin, inverses[places.end + 1]);
 
-    // a0 = 1 + alpha / A of both peaks, inverted together.
     const auto one = V::Broadcast (1.0);
     const auto inverseAmplitude = V::Broadcast (1.0 / ResonancePeakFilter::peakAmplitude);
-    V a0[] = { one + hpAlpha * inverseAmplitude, one + lpAlpha * inverseAmplitude };
-    invertAll (a0, 2);
-    storePeak (b.hpPeak, hpAlpha, hpCos, a0[0], u);
-    storePeak (b.lpPeak, lpAlpha, lpCos, a0[1], u);
+    d.a0[0] = one + d.hpAlpha * inverseAmplitude;
+    d.a0[1] = one + d.lpAlpha * inverseAmplitude;
 }
 
+// The designs go stage by stage across all the batch's vectors rather than vector by vector.
+// Each design is a long chain of dependent operations around its two divisions; in a stage's
+// short loop, the processor overlaps the chains of successive vectors. Every lane takes the
+// same operations in the same order either way.
 template <typename V>
 void Design (DesignBatch& b)
 {
-    for (int u = 0; u < b.count; u += V::width)
-    {
-        const auto fs = V::Load (b.sampleRate + u);
-        V hpF, lpF;
-        ExpOfFloats (V::Load (b.hpLogCutoff + u), V::Load (b.lpLogCutoff + u), hpF, lpF);
-        hpF.Store (b.hpCutoff + u);
-        lpF.Store (b.lpCutoff + u);
+    constexpr int maxVectors = (DesignBatch::capacity + V::width - 1) / V::width;
+    const auto needed = (b.count + V::width - 1) / V::width;
+    const auto vectors = needed < maxVectors ? needed : maxVectors;
+    InFlight<V> flights[maxVectors];
 
-        if (b.butterworth)
-            designButterworthChain (b, u, fs, hpF, lpF);
+    for (int v = 0; v < vectors; ++v)
+    {
+        const auto u = v * V::width;
+        auto& d = flights[v];
+        d.fs = V::Load (b.sampleRate + u);
+        ExpOfFloats (V::Load (b.hpLogCutoff + u), V::Load (b.lpLogCutoff + u), d.hpF, d.lpF);
+        d.hpF.Store (b.hpCutoff + u);
+        d.lpF.Store (b.lpCutoff + u);
+    }
+
+    if (! b.butterworth)
+        return;
+
+    DenominatorPlaces places;
+    for (int v = 0; v < vectors; ++v)
+        places = beginButterworth (b, v * V::width, flights[v]);
+
+    const auto inverseCount = b.peaks ? places.end + 2 : places.end;
+    for (int v = 0; v < vectors; ++v)
+        invertAll (flights[v].inverses, inverseCount);
+
+    for (int v = 0; v < vectors; ++v)
+        storeButterworthAndBeginPeaks (b, v * V::width, flights[v], places);
+
+    if (! b.peaks)
+        return;
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        auto& d = flights[v];
+        invertAll (d.a0, 2);
+        storePeak (b.hpPeak, d.hpAlpha, d.hpCos, d.a0[0], v * V::width);
+        storePeak (b.lpPeak, d.lpAlpha, d.lpCos, d.a0[1], v * V::width);
     }
 }
 } // namespace
