@@ -20,6 +20,8 @@ public:
     };
 
     float Current (Control c) const { return current[(size_t) c]; }
+    // All four, in the order of Control.
+    __m128 Currents() const { return _mm_load_ps (current.data()); }
     float Target (Control c) const { return target[(size_t) c]; }
     float Distance (Control c) const
     {

@@ -31,12 +31,6 @@ Slope slopeForMode (int mode)
     return mode >= 0 && mode < 5 ? slopes[mode] : slopes[0];
 }
 
-float resonanceFrom (float u)
-{
-    const auto u2 = u * u;
-    return 10.0f * u2 * u2 * u2;
-}
-
 float fourthPower (float x)
 {
     const auto x2 = x * x;
@@ -96,6 +90,12 @@ float MainAudioProcessor::glideInverseTau (bool modulated, double fs)
 
 void MainAudioProcessor::recordDesign (double fs, int frame)
 {
+    const auto controls = glides.Currents();
+    recordDesigns (fs, frame, 1, &controls);
+}
+
+void MainAudioProcessor::recordDesigns (double fs, int firstFrame, int numFrames, const __m128* controls)
+{
     auto& b = designs;
 
     // The run's first update sets what the run shares: its block's settings.
@@ -115,15 +115,33 @@ void MainAudioProcessor::recordDesign (double fs, int frame)
         b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
     }
 
+    // Each control vector gives both cutoffs' logarithms, c ln 1000 + ln 20, from its first two
+    // lanes, and both resonances, 10 c^6, from its last two.
+    const auto scale = _mm_setr_ps (freqLogScale, freqLogScale, 1.0f, 1.0f);
+    const auto offset = _mm_setr_ps (freqLogOffset, freqLogOffset, 0.0f, 0.0f);
+    const auto threshold = _mm_set1_ps (resonanceOnThreshold);
+    auto peaks = _mm_setzero_ps();
+
     // A run holds at most one update per frame, so it never outgrows the batch.
-    const auto u = (size_t) b.count++;
-    b.frame[u] = frame;
-    b.sampleRate[u] = fs;
-    b.hpLogCutoff[u] = (double) (glides.Current (ControlGlides::hpFrequency) * freqLogScale + freqLogOffset);
-    b.lpLogCutoff[u] = (double) (glides.Current (ControlGlides::lpFrequency) * freqLogScale + freqLogOffset);
-    b.hpResonance[u] = resonanceFrom (glides.Current (ControlGlides::hpResonance));
-    b.lpResonance[u] = resonanceFrom (glides.Current (ControlGlides::lpResonance));
-    b.peaks = b.peaks || b.hpResonance[u] > resonanceOnThreshold || b.lpResonance[u] > resonanceOnThreshold;
+    auto u = (size_t) b.count;
+    for (int n = 0; n < numFrames; ++n, ++u)
+    {
+        const auto c = controls[n];
+        const auto logs = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (c, scale), offset));
+        const auto c2 = _mm_mul_ps (c, c);
+        const auto resonances = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (10.0f), c2), c2), c2);
+
+        b.frame[u] = firstFrame + n;
+        b.sampleRate[u] = fs;
+        _mm_storel_pd (b.hpLogCutoff + u, logs);
+        _mm_storeh_pd (b.lpLogCutoff + u, logs);
+        b.hpResonance[u] = _mm_cvtss_f32 (_mm_movehl_ps (resonances, resonances));
+        b.lpResonance[u] = _mm_cvtss_f32 (_mm_shuffle_ps (resonances, resonances, 3));
+        peaks = _mm_or_ps (peaks, _mm_cmpgt_ps (resonances, threshold));
+    }
+
+    b.count = (int) u;
+    b.peaks = b.peaks || (_mm_movemask_ps (peaks) & 0b1100) != 0;
 }
 
 void MainAudioProcessor::PrepareRun()

@@ -45,6 +45,7 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
     std::array<RunOfOutputs, numLfos> lfoOutputs;
     const auto lfosStepped = stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
     RunOutputs outputs;
+    __m128 controlsAtFrames[DesignBatch::capacity];
     for (int frame = firstFrame; frame < end; ++frame)
     {
         auto sums = stepSums (runPositions.Ppq (frame));
@@ -63,8 +64,10 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
         }
 
         glideControls (sums, inverseTau, controls);
-        recordDesign (fs, frame);
+        controlsAtFrames[frame - firstFrame] = glides.Currents();
     }
+
+    recordDesigns (fs, firstFrame, numFrames, controlsAtFrames);
 
     currentPpq = runPositions.Ppq (end - 1);
 

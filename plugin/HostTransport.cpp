@@ -56,11 +56,18 @@ HostTransport HostTransport::Read (juce::AudioPlayHead* playHead)
 
 double HostTransport::PpqAtFrame (int frame, double sampleRate) const
 {
-    if (! hasPpq)
-        return 0.0;
+    double result;
+    FillPpq (frame, 1, sampleRate, &result);
+    return result;
+}
 
-    if (! playing || ! hasBpm || frame <= 0 || sampleRate <= 0.0)
-        return ppq;
-
-    return ppq + (double) frame * bpm / 60.0 / sampleRate;
+void HostTransport::FillPpq (int first, int count, double sampleRate, double* out) const
+{
+    const auto advances = hasPpq && playing && hasBpm && sampleRate > 0.0;
+    const auto perFrame = advances ? bpm / 60.0 / sampleRate : 0.0;
+    for (int n = 0; n < count; ++n)
+    {
+        const auto frame = first + n;
+        out[n] = ! hasPpq ? 0.0 : advances && frame > 0 ? ppq + (double) frame * perFrame : ppq;
+    }
 }

@@ -25,4 +25,6 @@ struct HostTransport
     // The position at a frame of the block: while the host plays it advances with the
     // frames already processed, so beats land on their sample whatever the block size.
     double PpqAtFrame (int frame, double sampleRate) const;
+    // PpqAtFrame of count frames from first on, with the advance per frame worked out once.
+    void FillPpq (int first, int count, double sampleRate, double* out) const;
 };

@@ -102,6 +102,9 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     auto phase = s.phase, phaseB = s.phaseB, phaseC = s.phaseC, syncPhase = s.syncPhase;
     auto increment = s.increment, incrementB = s.incrementB, incrementC = s.incrementC;
 
+    // The phase the host sync pulls toward moves only when the LFO takes the host's phase.
+    lfo::KeepPhaseInRange (syncPhase);
+
     // A sine's phases, its sine taken for the whole run below, or the other shapes' outputs.
     float values[capacity] = {};
     auto lastHz = std::numeric_limits<float>::quiet_NaN();
@@ -114,6 +117,7 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
         {
             s.walk = 0.0f;
             syncPhase = phase = phaseB = phaseC = hostPhase;
+            lfo::KeepPhaseInRange (syncPhase);
         }
 
         if (readBeforeStep && (n == 0 || tookHostPhase))
@@ -128,20 +132,28 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
         phase += increment;
         phaseB += incrementB;
         phaseC += incrementC;
-        for (auto* p : { &phase, &phaseB, &phaseC, &syncPhase })
+        for (auto* p : { &phase, &phaseB, &phaseC })
             lfo::KeepPhaseInRange (*p);
 
         values[n] = sine ? phase : periodicOutputAt (s, phase, phaseB, phaseC);
 
-        // A speed that stands needs its increments set once.
+        // A speed that stands needs its increments set once. The rest of the state the speed
+        // sets is the same at every speed but the random walk's step, which no periodic shape
+        // takes: it is set at the first change and after the run.
         if (hz[n] != lastHz)
         {
-            setPeriodicSpeed (s, setting.shape, hz[n], inverseSampleRate);
+            if (lastHz != lastHz)
+                setPeriodicSpeed (s, setting.shape, hz[n], inverseSampleRate);
             lfo::SetIncrements (hz[n], inverseSampleRate, increment, incrementB, incrementC);
             lastHz = hz[n];
         }
     }
 
+    if (lastHz == lastHz)
+        setPeriodicSpeed (s, setting.shape, lastHz, inverseSampleRate);
+    s.increment = increment;
+    s.incrementB = incrementB;
+    s.incrementC = incrementC;
     s.phase = phase;
     s.phaseB = phaseB;
     s.phaseC = phaseC;

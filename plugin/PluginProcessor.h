@@ -217,6 +217,8 @@ private:
     void applyPendingLfoResets();
     void publishLfoDisplays();
     void recordDesign (double fs, int frame);
+    // Records a run of updates at once from the glides' controls at each frame.
+    void recordDesigns (double fs, int firstFrame, int numFrames, const __m128* controls);
     void applyDesign (int index);
 
     HostTransport transport;
