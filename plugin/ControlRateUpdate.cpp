@@ -15,8 +15,6 @@ constexpr float modulatedGlideSeconds = 0.004f;
 constexpr float frequencySettleDistance = 0.0002f;
 constexpr float resonanceSettleDistance = 0.0003f;
 constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
-constexpr float hpLadderDrive = 15.0f;
-constexpr float lpLadderDrive = 80.0f;
 
 struct Slope
 {
@@ -29,12 +27,6 @@ Slope slopeForMode (int mode)
 {
     static constexpr Slope slopes[] = { { 0, 3.0f }, { 1, 2.0f }, { 2, 1.25f }, { 4, 0.707f }, { 8, 0.5f } };
     return mode >= 0 && mode < 5 ? slopes[mode] : slopes[0];
-}
-
-float fourthPower (float x)
-{
-    const auto x2 = x * x;
-    return x2 * x2;
 }
 
 // The dampings of the sections of an order, which the batch keeps for its run.
@@ -153,43 +145,4 @@ void MainAudioProcessor::PrepareRun()
     hpButterworth->HoldDesign();
     lpButterworth->HoldDesign();
     designKernel (designs);
-}
-
-void MainAudioProcessor::applyDesign (int index)
-{
-    const auto u = (size_t) index;
-    const auto& b = designs;
-    const auto fs = b.sampleRate[u];
-    hpOrder = b.hpOrder;
-    lpOrder = b.lpOrder;
-    hpBandwidth = (float) b.hpBandwidth;
-    lpBandwidth = (float) b.lpBandwidth;
-    hpCutoff = (float) b.hpCutoff[u];
-    lpCutoff = (float) b.lpCutoff[u];
-    hpResonance = b.hpResonance[u];
-    lpResonance = b.lpResonance[u];
-
-    if (! b.butterworth)
-    {
-        hpLadder->Configure (true, hpOrder, (double) hpCutoff, fs,
-                             (double) (hpLadderDrive * fourthPower (hpResonance)));
-        lpLadder->Configure (false, lpOrder, (double) lpCutoff, fs,
-                             (double) (lpLadderDrive * fourthPower (lpResonance)));
-        return;
-    }
-
-    const auto gains = [u] (const DesignBatch::Butterworth& d) {
-        return ButterworthFilter::SectionGains{ &d.gains[0][0][2 * u], DesignBatch::Butterworth::pairStride };
-    };
-    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u],
-                              b.hp.c1[u]);
-    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u],
-                              b.lp.c1[u]);
-
-    const auto setPeak = [u] (ResonancePeakFilter& peak, const DesignBatch::Peak& d)
-    { peak.SetNormalisedDesign (d.alpha[u], d.cosine[u], d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u]); };
-    if (hpResonance > resonanceOnThreshold)
-        setPeak (*hpPeak, b.hpPeak);
-    if (lpResonance > resonanceOnThreshold)
-        setPeak (*lpPeak, b.lpPeak);
 }

@@ -3,6 +3,19 @@
 // mode's filters.
 #include "plugin/PluginProcessor.h"
 
+namespace
+{
+constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
+constexpr float hpLadderDrive = 15.0f;
+constexpr float lpLadderDrive = 80.0f;
+
+float fourthPower (float x)
+{
+    const auto x2 = x * x;
+    return x2 * x2;
+}
+} // namespace
+
 void MainAudioProcessor::WatchControls()
 {
     if (hpFreq->HasValueChanged() || lpFreq->HasValueChanged() || hpReso->HasValueChanged() ||
@@ -10,10 +23,48 @@ void MainAudioProcessor::WatchControls()
         RequestRecalculation();
 }
 
+// Inline in the per-sample chain: while anything is modulated, it runs on every frame.
+forcedinline void MainAudioProcessor::applyDesign (int index)
+{
+    const auto u = (size_t) index;
+    const auto& b = designs;
+    const auto fs = b.sampleRate[u];
+    hpOrder = b.hpOrder;
+    lpOrder = b.lpOrder;
+    hpBandwidth = (float) b.hpBandwidth;
+    lpBandwidth = (float) b.lpBandwidth;
+    hpCutoff = (float) b.hpCutoff[u];
+    lpCutoff = (float) b.lpCutoff[u];
+    hpResonance = b.hpResonance[u];
+    lpResonance = b.lpResonance[u];
+
+    if (! b.butterworth)
+    {
+        hpLadder->Configure (true, hpOrder, (double) hpCutoff, fs,
+                             (double) (hpLadderDrive * fourthPower (hpResonance)));
+        lpLadder->Configure (false, lpOrder, (double) lpCutoff, fs,
+                             (double) (lpLadderDrive * fourthPower (lpResonance)));
+        return;
+    }
+
+    const auto gains = [u] (const DesignBatch::Butterworth& d) {
+        return ButterworthFilter::SectionGains{ &d.gains[0][0][2 * u], DesignBatch::Butterworth::pairStride };
+    };
+    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u],
+                              b.hp.c1[u]);
+    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u],
+                              b.lp.c1[u]);
+
+    const auto setPeak = [u] (ResonancePeakFilter& peak, const DesignBatch::Peak& d)
+    { peak.SetNormalisedDesign (d.alpha[u], d.cosine[u], d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u]); };
+    if (hpResonance > resonanceOnThreshold)
+        setPeak (*hpPeak, b.hpPeak);
+    if (lpResonance > resonanceOnThreshold)
+        setPeak (*lpPeak, b.lpPeak);
+}
+
 MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSample in)
 {
-    constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
-
     // The run's updates are applied in frame order; once all are, the batch is empty again.
     if (nextDesign < designs.count && designs.frame[(size_t) nextDesign] == currentFrameInBlock())
     {
