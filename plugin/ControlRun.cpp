@@ -2,7 +2,8 @@
 // asks for an update, so the run's updates are known to be one per frame before the first
 // is made; what each update would work out afresh from block settings, the sample rate or
 // the control values is then worked out once. The updates are the very ones PreCalculate
-// makes frame by frame, in the same order of operations, which a test holds them to. LFOs
+// makes frame by frame, in the same order of operations, which a test holds them to; the
+// LFOs go LFO by LFO through the run where their routing allows (LfoRun.cpp). LFOs
 // with a random walk or a slewed or host-synced decay shape, and runs that cross the song's
 // start, where the LFOs restart, are left to PreCalculate.
 #include "plugin/ControlSteps.h"

@@ -5,26 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// The position the steps run on, in quarter notes. The 0.01 moves a position that lands
-// exactly on a boundary into the following step.
-double stepPosition (double ppq, double offset)
-{
-    return ppq + 0.01 + offset;
-}
-} // namespace
-
-double StepModulator::EdgeIndex (double ppq, double offset)
-{
-    return FloorOf (2.0 * stepPosition (ppq, offset));
-}
-
 StepModulator::Result StepModulator::Evaluate (double ppq, double offset,
                                                const std::array<float, numSteps>& hp,
                                                const std::array<float, numSteps>& lp)
 {
-    const auto position = stepPosition (ppq, offset);
+    const auto position = Position (ppq, offset);
 
     Result result;
 

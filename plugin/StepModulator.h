@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/FloorOf.h"
+
 #include <array>
 #include <cmath>
 
@@ -37,9 +39,16 @@ struct StepModulator
                             const std::array<float, numSteps>& hpOffsets,
                             const std::array<float, numSteps>& lpOffsets);
 
+    // The position the steps run on, in quarter notes. The 0.01 moves a position that lands
+    // exactly on a boundary into the following step.
+    static double Position (double ppq, double offsetQuarterNotes) { return ppq + 0.01 + offsetQuarterNotes; }
+
     // floor (2 p) of the offset position p: every gate is a bit of it, so the result can only
-    // change where it does.
-    static double EdgeIndex (double ppq, double offsetQuarterNotes);
+    // change where it does. Inline: it is asked on every update.
+    static double EdgeIndex (double ppq, double offsetQuarterNotes)
+    {
+        return FloorOf (2.0 * Position (ppq, offsetQuarterNotes));
+    }
     // Positions whose edge index is no longer an exact integer, where the gates are found the
     // long way round.
     static bool IsExactEdgeIndex (double edgeIndex) { return edgeIndex > -4.0e18 && edgeIndex < 4.0e18; }
