@@ -44,26 +44,13 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
     const auto controls = normalisedControls();
 
     std::array<RunOfOutputs, numLfos> lfoOutputs;
-    const auto lfosStepped = stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
-    RunOutputs outputs;
+    stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
     __m128 controlsAtFrames[DesignBatch::capacity];
     for (int frame = firstFrame; frame < end; ++frame)
     {
         auto sums = stepSums (runPositions.Ppq (frame));
-        if (lfosStepped)
-        {
-            for (size_t i = 0; i < (size_t) numLfos; ++i)
-                addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
-        }
-        else
-        {
-            for (size_t i = 0; i < (size_t) numLfos; ++i)
-                if (settings.lfos[i].sync == 3 && followHostPhase (i, frame))
-                    outputs.current[i] = false;
-
-            stepPeriodicLfos (inverseSampleRate, sums, outputs);
-        }
-
+        for (size_t i = 0; i < (size_t) numLfos; ++i)
+            addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
         glideControls (sums, inverseTau, controls);
         controlsAtFrames[frame - firstFrame] = glides.Currents();
     }

@@ -127,7 +127,7 @@ forcedinline float MainAudioProcessor::speedFactorFor (int lfo, DriverOutput&& d
     return lfo::SpeedFactor (settings.lfos[i].drivenBy, driverOutput, wobblePhase[i], wobbleDepth[i]);
 }
 
-forcedinline float MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums)
+forcedinline void MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sums)
 {
     auto& s = *lfoStates[i];
 
@@ -155,9 +155,7 @@ forcedinline float MainAudioProcessor::advanceLfo (size_t i, ModulationSums& sum
 
     lfo::KeepPhasesInRange (s);
 
-    const auto output = lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower);
-    addToSums (i, output, sums);
-    return output;
+    addToSums (i, lfo::ApplyCurve (lfo::RawOutput (s), s.curvePower), sums);
 }
 
 void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
@@ -174,39 +172,6 @@ void MainAudioProcessor::runLfos (double fs, ModulationSums& sums)
                             speedFactorFor ((int) i, [this, i] { return curvedOutputOf (numLfos - 1 - i); }),
                             0.0f);
     }
-}
-
-void MainAudioProcessor::stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums, RunOutputs& outputs)
-{
-    // runLfos for LFOs of the periodic shapes, whose speeds need none of updateLfoSpeed's
-    // other cases. The sums are added up in a local copy, which the LFOs' stores cannot touch,
-    // so they stay in registers.
-    auto localSums = sums;
-    for (size_t i = 0; i < (size_t) numLfos; ++i)
-    {
-        outputs.value[i] = advanceLfo (i, localSums);
-        outputs.current[i] = true;
-
-        // The other LFO's output as it stands: the one LFO 0 reads is LFO 1's of the last frame.
-        const auto other = numLfos - 1 - i;
-        const auto driverOutput = [this, &outputs, other]
-        { return outputs.current[other] ? outputs.value[other] : curvedOutputOf (other); };
-
-        const auto& setting = settings.lfos[i];
-        const auto tempoLocked = setting.sync == 3;
-        auto hz = tempoLocked ? setting.tempoHz : 0.0f;
-        if (hz == 0.0f)
-            hz = controlmath::Exp (lfo::FreeSpeedExponent (
-                setting.speed, tempoLocked ? 1.0f : speedFactorFor ((int) i, driverOutput)));
-
-        // A speed that stands needs its increments set once.
-        if (hz != outputs.hz[i])
-        {
-            setPeriodicSpeed (*lfoStates[i], setting.shape, hz, inverseSampleRate);
-            outputs.hz[i] = hz;
-        }
-    }
-    sums = localSums;
 }
 
 void MainAudioProcessor::updateLfoSpeed (int lfo, float sampleRate, float speedFactor, float hz)

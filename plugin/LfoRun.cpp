@@ -2,8 +2,9 @@
 // LFO's speed may follow the other LFO's output; while at most one does, the other runs
 // through the whole run first and the follower reads its outputs. Each LFO's exponentials and
 // sines are then taken for all the run's frames together, two at a time, and only its phases
-// advance frame by frame. The outputs are stepPeriodicLfos's, bit for bit, which the test of
-// whole runs against frame-by-frame updates holds them to.
+// advance frame by frame. When each follows the other, they take the run a frame at a time.
+// The outputs are those of the frame-by-frame update, bit for bit, which the test of whole
+// runs against frame-by-frame updates holds them to.
 #include "plugin/ControlMathRun.h"
 #include "plugin/ControlSteps.h"
 #include "plugin/LfoSpeed.h"
@@ -32,21 +33,35 @@ bool followsOtherLfo (const BlockSettings::Lfo& setting)
 }
 } // namespace
 
-bool MainAudioProcessor::stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
+void MainAudioProcessor::stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
                                             std::array<RunOfOutputs, numLfos>& outputs)
 {
     jassert (numFrames <= capacity);
     const bool follows[] = { followsOtherLfo (settings.lfos[0]), followsOtherLfo (settings.lfos[1]) };
     if (follows[0] && follows[1])
-        return false;
+    {
+        // Frame by frame, in the order of an update: LFO 0 reads LFO 1's output as it stands,
+        // then LFO 1 reads LFO 0's of the frame. Neither is tempo-locked, so neither takes the
+        // host's phase in between.
+        for (int n = 0; n < numFrames; ++n)
+        {
+            const auto lfo1AsRead = curvedOutputOf (1);
+            auto* const lfo0Output = outputs[0].data() + n;
+            stepLfoAcrossRun (0, firstFrame + n, 1, inverseSampleRate, &lfo1AsRead, lfo0Output, nullptr);
+            stepLfoAcrossRun (1, firstFrame + n, 1, inverseSampleRate, lfo0Output, outputs[1].data() + n,
+                              nullptr);
+        }
+        return;
+    }
 
     const size_t leader = follows[0] ? 1 : 0;
     const size_t follower = 1 - leader;
     float leaderAsRead[capacity];
     auto* const read = follows[follower] ? leaderAsRead : nullptr;
-    stepLfoAcrossRun (leader, firstFrame, numFrames, inverseSampleRate, nullptr, outputs[leader], read);
-    stepLfoAcrossRun (follower, firstFrame, numFrames, inverseSampleRate, read, outputs[follower], nullptr);
-    return true;
+    stepLfoAcrossRun (leader, firstFrame, numFrames, inverseSampleRate, nullptr, outputs[leader].data(),
+                      read);
+    stepLfoAcrossRun (follower, firstFrame, numFrames, inverseSampleRate, read, outputs[follower].data(),
+                      nullptr);
 }
 
 void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* driverOutputs, float* hz)
@@ -80,7 +95,7 @@ void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* 
 }
 
 void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFrames, float inverseSampleRate,
-                                           const float* driverOutputs, RunOfOutputs& outputs, float* asRead)
+                                           const float* driverOutputs, float* outputs, float* asRead)
 {
     float hz[capacity] = {};
     speedsAcrossRun (i, numFrames, driverOutputs, hz);
@@ -107,7 +122,8 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
 
     // A sine's phases, its sine taken for the whole run below, or the other shapes' outputs.
     float values[capacity] = {};
-    auto lastHz = std::numeric_limits<float>::quiet_NaN();
+    auto speedSet = false;
+    auto lastHz = 0.0f;
     for (int n = 0; n < numFrames; ++n)
     {
         float hostPhase;
@@ -140,16 +156,17 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
         // A speed that stands needs its increments set once. The rest of the state the speed
         // sets is the same at every speed but the random walk's step, which no periodic shape
         // takes: it is set at the first change and after the run.
-        if (hz[n] != lastHz)
+        if (! speedSet || hz[n] != lastHz)
         {
-            if (lastHz != lastHz)
+            if (! speedSet)
                 setPeriodicSpeed (s, setting.shape, hz[n], inverseSampleRate);
             lfo::SetIncrements (hz[n], inverseSampleRate, increment, incrementB, incrementC);
             lastHz = hz[n];
+            speedSet = true;
         }
     }
 
-    if (lastHz == lastHz)
+    if (speedSet)
         setPeriodicSpeed (s, setting.shape, lastHz, inverseSampleRate);
     s.increment = increment;
     s.incrementB = incrementB;
@@ -162,14 +179,14 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     if (sine)
         controlmath::SinOfTurnsRun (values, values, numFrames);
     for (int n = 0; n < numFrames; ++n)
-        outputs[(size_t) n] = sine ? s.amplitude * values[n] : values[n];
+        outputs[n] = sine ? s.amplitude * values[n] : values[n];
 
     if (! lfo::CurveIsStraight (s.curvePower))
         for (int n = 0; n < numFrames; ++n)
-            outputs[(size_t) n] = lfo::BendByCurve (outputs[(size_t) n], s.curvePower);
+            outputs[n] = lfo::BendByCurve (outputs[n], s.curvePower);
 
     if (asRead != nullptr)
         for (int n = 0; n < numFrames; ++n)
             if (! readAfresh[n])
-                asRead[n] = outputs[(size_t) (readBeforeStep ? n - 1 : n)];
+                asRead[n] = outputs[readBeforeStep ? n - 1 : n];
 }

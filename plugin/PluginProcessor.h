@@ -24,7 +24,6 @@
 
 #include <array>
 #include <atomic>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,28 +186,18 @@ private:
     // Whether an LFO at this phase has drifted far enough from the host's phase, which it
     // gives, to take it.
     bool driftedFromHost (size_t lfo, int frame, float phase, float& hostPhase) const;
-    // Steps the LFO and adds its share to the sums; returns its curved output.
-    float advanceLfo (size_t lfo, ModulationSums& sums);
+    // Steps the LFO and adds its share to the sums.
+    void advanceLfo (size_t lfo, ModulationSums& sums);
     void stepWobble (size_t lfo);
     void addToSums (size_t lfo, float output, ModulationSums& sums) const;
     float curvedOutputOf (size_t lfo);
     void runLfos (double fs, ModulationSums& sums);
-    // The LFOs' last curved outputs in a run of updates, current while nothing else moved
-    // them, and the speeds their increments were last set from.
-    struct RunOutputs
-    {
-        std::array<float, numLfos> value{};
-        std::array<bool, numLfos> current{};
-        std::array<float, numLfos> hz{ std::numeric_limits<float>::quiet_NaN(),
-                                       std::numeric_limits<float>::quiet_NaN() };
-    };
-    void stepPeriodicLfos (float inverseSampleRate, ModulationSums& sums, RunOutputs& outputs);
     // Both LFOs' curved outputs at each frame of a run, stepped LFO by LFO (see LfoRun.cpp).
     using RunOfOutputs = std::array<float, DesignBatch::capacity>;
-    bool stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
+    void stepLfosAcrossRun (int firstFrame, int numFrames, float inverseSampleRate,
                             std::array<RunOfOutputs, numLfos>& outputs);
     void stepLfoAcrossRun (size_t lfo, int firstFrame, int numFrames, float inverseSampleRate,
-                           const float* driverOutputs, RunOfOutputs& outputs, float* drivenOutputs);
+                           const float* driverOutputs, float* outputs, float* asRead);
     void speedsAcrossRun (size_t lfo, int numFrames, const float* driverOutputs, float* hz);
     static void setPeriodicSpeed (LfoState& state, int shape, float hz, float inverseSampleRate);
     // The other LFO's drive and the wobble; driverOutput gives the other LFO's curved output.
