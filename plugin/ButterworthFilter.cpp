@@ -52,7 +52,8 @@ void ButterworthFilter::Configure (bool isHighpass, int order, double f, double 
     const auto D = 2.0 * fs + omega;
     const auto firstOrderC0 = D != 0.0 ? omega / D : 0.0;
     const auto firstOrderC1 = D != 0.0 ? (2.0 * fs - omega) / D : 0.0;
-    SetDesign (isHighpass, order, f, fs, g, { pairs.data(), 2 }, firstOrderC0, firstOrderC1);
+    SetShape (isHighpass, order);
+    SetDesign (f, fs, g, { pairs.data(), 2 }, firstOrderC0, firstOrderC1);
     HoldDesign();
 }
 

@@ -39,16 +39,19 @@ public:
         const double* pairs;
         std::ptrdiff_t stride;
     };
-    void SetDesign (bool isHighpass, int order, double frequencyHz, double sampleRate, double g,
-                    SectionGains newGains, double newC0, double newC1)
+    // The type and order the designs are for; sections a new order drops come back from rest.
+    void SetShape (bool isHighpass, int order)
+    {
+        if (! designed || isHighpass != highpass || order != designedOrder)
+            reshape (isHighpass, order);
+    }
+    // A design for the shape last set.
+    void SetDesign (double frequencyHz, double sampleRate, double g, SectionGains newGains, double newC0,
+                    double newC1)
     {
         designedFrequency = frequencyHz;
         designedSampleRate = sampleRate;
         warpedCutoff = g;
-
-        if (! designed || isHighpass != highpass || order != designedOrder)
-            reshape (isHighpass, order);
-
         gains = newGains;
         if (firstOrderOn)
         {

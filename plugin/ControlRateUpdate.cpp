@@ -141,8 +141,10 @@ void MainAudioProcessor::PrepareRun()
     if (designs.count == 0)
         return;
 
-    // The filters read their gains in the batch; the new designs are about to overwrite them.
+    // The filters read their designs in the batch; the new designs are about to overwrite them.
     hpButterworth->HoldDesign();
     lpButterworth->HoldDesign();
+    hpPeak->HoldDesign();
+    lpPeak->HoldDesign();
     designKernel (designs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/ButterworthFilter.h"
+#include "plugin/ResonancePeakFilter.h"
 
 // The control-rate updates of one run of frames, and the filter designs computed from them.
 // The control pass records each update's inputs; a vector kernel then designs all of them at
@@ -52,9 +53,13 @@ struct DesignBatch
         alignas (32) double c0[padded] = {};
         alignas (32) double c1[padded] = {};
     };
-    // A peak's design: alpha and cos w, and the coefficients divided by a0.
+    // A peak's design: alpha and cos w, and the coefficients divided by a0, one array after
+    // another as the peak reads them (see ResonancePeakFilter::Design).
     struct Peak
     {
+        static constexpr int stride = padded;
+        ResonancePeakFilter::Design At (int u) const { return { alpha + u, stride }; }
+
         alignas (32) double alpha[padded] = {};
         alignas (32) double cosine[padded] = {};
         alignas (32) double b0[padded] = {}, b1[padded] = {}, b2[padded] = {};
@@ -63,6 +68,10 @@ struct DesignBatch
     Butterworth hp, lp;
     Peak hpPeak, lpPeak;
 };
+
+static_assert (sizeof (DesignBatch::Peak) ==
+                   ResonancePeakFilter::Design::size * DesignBatch::Peak::stride * sizeof (double),
+               "a peak's arrays must follow one another without gaps");
 
 // Designs the batch's updates with the widest vectors the processor has.
 namespace designkernel

@@ -122,7 +122,6 @@ public:
 
     ControlGlides glides;
     int hpOrder = 0, lpOrder = 0;
-    float hpBandwidth = 3.0f, lpBandwidth = 3.0f;
     float hpResonance = 0.0f, lpResonance = 0.0f;
     float hpCutoff = 20.0f, lpCutoff = 20.0f;
     const float freqLogScale = 6.9077549f;  // ln 1000

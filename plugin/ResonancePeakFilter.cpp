@@ -21,16 +21,33 @@ void ResonancePeakFilter::Configure (double fs, double f, double bandwidth)
     const auto designAlpha = sn * std::sinh (std::min (halfLn2 * bandwidth * omega / sn, maxSinhArgument));
     const auto inverseA0 = 1.0 / (1.0 + designAlpha * inverseAmplitude);
     const auto b1 = -2.0 * cs * inverseA0;
-    SetNormalisedDesign (designAlpha, cs, (1.0 + designAlpha * peakAmplitude) * inverseA0, b1,
-                         (1.0 - designAlpha * peakAmplitude) * inverseA0, b1,
-                         (1.0 - designAlpha * inverseAmplitude) * inverseA0);
+    heldDesign = { designAlpha,
+                   cs,
+                   (1.0 + designAlpha * peakAmplitude) * inverseA0,
+                   b1,
+                   (1.0 - designAlpha * peakAmplitude) * inverseA0,
+                   b1,
+                   (1.0 - designAlpha * inverseAmplitude) * inverseA0 };
+    SetDesign ({ heldDesign.data(), 1 });
     cachedSampleRate = fs;
     cachedFrequency = f;
     cachedBandwidth = bandwidth;
 }
 
+void ResonancePeakFilter::HoldDesign()
+{
+    if (design.values == heldDesign.data())
+        return;
+
+    for (int k = 0; k < Design::size; ++k)
+        heldDesign[(size_t) k] = design.values[k * design.stride];
+    design = { heldDesign.data(), 1 };
+}
+
 ResonancePeakFilter::Coefficients ResonancePeakFilter::GetCoefficients() const
 {
-    return { 1.0 + alpha * peakAmplitude,    -2.0 * cosine, 1.0 - alpha * peakAmplitude,
-             1.0 + alpha * inverseAmplitude, -2.0 * cosine, 1.0 - alpha * inverseAmplitude };
+    const auto designAlpha = design.Get (Design::Value::alpha);
+    const auto cs = design.Get (Design::Value::cosine);
+    return { 1.0 + designAlpha * peakAmplitude,    -2.0 * cs, 1.0 - designAlpha * peakAmplitude,
+             1.0 + designAlpha * inverseAmplitude, -2.0 * cs, 1.0 - designAlpha * inverseAmplitude };
 }

@@ -3,6 +3,9 @@
 #include "plugin/StereoDouble.h"
 #include "plugin/VectorMath.h"
 
+#include <array>
+#include <cstddef>
+
 // A +20 dB peaking biquad at the cutoff whose added signal is soft-limited through a sine,
 // so the resonance adds at most +-1 to the signal however hard it is driven. Left and right
 // share coefficients and run as one vector.
@@ -15,23 +18,40 @@ public:
     // Skips the trigonometry when the inputs repeat.
     void Configure (double sampleRate, double frequencyHz, double bandwidthOctaves);
 
-    // The design as a vector kernel computes it for many updates at once: alpha = sin w sinh (...),
-    // cos w, and the coefficients divided by a0. Plain values rather than a structure: the
-    // control-rate update hands them over on every sample while anything is modulated.
-    void SetNormalisedDesign (double designAlpha, double cosOfAngle, double b0, double b1, double b2,
-                              double a1, double a2)
+    // A design where a vector kernel computed it for many updates at once: alpha =
+    // sin w sinh (...), cos w, then the coefficients divided by a0, b0, b1, b2, a1, a2, each
+    // stride doubles after the one before. The peak reads it there until the next design or
+    // HoldDesign, so handing over a design, as the control-rate update does on every sample
+    // while anything is modulated, costs no copy.
+    struct Design
+    {
+        enum class Value
+        {
+            alpha,
+            cosine,
+            b0,
+            b1,
+            b2,
+            a1,
+            a2
+        };
+        static constexpr int size = 7;
+        const double* values;
+        std::ptrdiff_t stride;
+
+        double Get (Value k) const { return values[(std::ptrdiff_t) k * stride]; }
+    };
+    void SetDesign (Design newDesign)
     {
         // Configure redesigns after this, whatever its inputs.
         cachedSampleRate = -1.0;
         valid = true;
-        alpha = designAlpha;
-        cosine = cosOfAngle;
-        nb0 = b0;
-        nb1 = b1;
-        nb2 = b2;
-        na1 = a1;
-        na2 = a2;
+        design = newDesign;
     }
+    // Copies the design the peak reads into its own storage, before the place it lies in is
+    // reused.
+    void HoldDesign();
+
     // The peak's amplitude A: sqrt (10), a +20 dB peak. The angle w = 2 pi f / fs stops at
     // maxAngle, and the argument (ln 2 / 2) bandwidth w / sin w of sinh at maxSinhArgument.
     static constexpr double peakAmplitude = 3.1622776601683795;
@@ -45,8 +65,9 @@ public:
         if (! valid)
             return x;
 
-        const auto y = StereoDouble (nb0) * x + StereoDouble (nb1) * x1 + StereoDouble (nb2) * x2 -
-                       StereoDouble (na1) * y1 - StereoDouble (na2) * y2;
+        using V = Design::Value;
+        const auto c = [this] (V k) { return StereoDouble (design.Get (k)); };
+        const auto y = c (V::b0) * x + c (V::b1) * x1 + c (V::b2) * x2 - c (V::a1) * y1 - c (V::a2) * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -73,9 +94,8 @@ public:
     Coefficients GetCoefficients() const;
 
 private:
-    double alpha = 0.0, cosine = 1.0;
-    // The coefficients divided by a0, so the sample loop needs no division.
-    double nb0 = 0.0, nb1 = 0.0, nb2 = 0.0, na1 = 0.0, na2 = 0.0;
+    std::array<double, Design::size> heldDesign{ 0.0, 1.0 };
+    Design design{ heldDesign.data(), 1 };
     StereoDouble x1, x2, y1, y2;
     double cachedSampleRate = -1.0, cachedFrequency = -1.0, cachedBandwidth = -1.0;
     bool valid = false;

@@ -23,16 +23,23 @@ void MainAudioProcessor::WatchControls()
         RequestRecalculation();
 }
 
-// Inline in the per-sample chain: while anything is modulated, it runs on every frame.
+// Inline in the per-sample chain: while anything is modulated, it runs on every frame. What
+// the whole batch shares is handed over with its first design.
 forcedinline void MainAudioProcessor::applyDesign (int index)
 {
     const auto u = (size_t) index;
     const auto& b = designs;
     const auto fs = b.sampleRate[u];
-    hpOrder = b.hpOrder;
-    lpOrder = b.lpOrder;
-    hpBandwidth = (float) b.hpBandwidth;
-    lpBandwidth = (float) b.lpBandwidth;
+    if (index == 0)
+    {
+        hpOrder = b.hpOrder;
+        lpOrder = b.lpOrder;
+        if (b.butterworth)
+        {
+            hpButterworth->SetShape (true, hpOrder);
+            lpButterworth->SetShape (false, lpOrder);
+        }
+    }
     hpCutoff = (float) b.hpCutoff[u];
     lpCutoff = (float) b.lpCutoff[u];
     hpResonance = b.hpResonance[u];
@@ -50,17 +57,13 @@ forcedinline void MainAudioProcessor::applyDesign (int index)
     const auto gains = [u] (const DesignBatch::Butterworth& d) {
         return ButterworthFilter::SectionGains{ &d.gains[0][0][2 * u], DesignBatch::Butterworth::pairStride };
     };
-    hpButterworth->SetDesign (true, hpOrder, b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u],
-                              b.hp.c1[u]);
-    lpButterworth->SetDesign (false, lpOrder, b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u],
-                              b.lp.c1[u]);
+    hpButterworth->SetDesign (b.hpCutoff[u], fs, b.hp.warped[u], gains (b.hp), b.hp.c0[u], b.hp.c1[u]);
+    lpButterworth->SetDesign (b.lpCutoff[u], fs, b.lp.warped[u], gains (b.lp), b.lp.c0[u], b.lp.c1[u]);
 
-    const auto setPeak = [u] (ResonancePeakFilter& peak, const DesignBatch::Peak& d)
-    { peak.SetNormalisedDesign (d.alpha[u], d.cosine[u], d.b0[u], d.b1[u], d.b2[u], d.a1[u], d.a2[u]); };
     if (hpResonance > resonanceOnThreshold)
-        setPeak (*hpPeak, b.hpPeak);
+        hpPeak->SetDesign (b.hpPeak.At (index));
     if (lpResonance > resonanceOnThreshold)
-        setPeak (*lpPeak, b.lpPeak);
+        lpPeak->SetDesign (b.lpPeak.At (index));
 }
 
 MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSample in)
