@@ -82,10 +82,12 @@ int sectionDenominators (Fraction<V> g, int order, const double* damping, V* lis
 }
 
 // With g = N / D, a section's gains are a1 = D^2 / s, a2 = N D / s and a3 = N^2 / s of its
-// denominator s = D^2 + N (N + k D).
+// denominator s = D^2 + N (N + k D). Inline: called, it takes its vectors through the stack,
+// and loading them back waited on the stores as long as the rest of it took.
 template <typename V>
-void storeButterworth (DesignBatch::Butterworth& out, V f, V fs, Fraction<V> g, V inverseOfD, int order,
-                       const V* inverses, int u)
+__attribute__ ((always_inline)) inline void storeButterworth (DesignBatch::Butterworth& out, V f, V fs,
+                                                              Fraction<V> g, V inverseOfD, int order,
+                                                              const V* inverses, int u)
 {
     const auto n = g.numerator, d = g.denominator;
     (n * inverseOfD).Store (out.warped + u);
