@@ -34,10 +34,35 @@ public:
     // ones, limited to 0..1, and the controls take their steps toward them.
     void Glide (__m128 newTargets, float inverseTau)
     {
-        const auto signBit = _mm_set1_ps (-0.0f);
         auto c = _mm_load_ps (current.data());
         auto t = _mm_load_ps (target.data());
-        const auto s = _mm_mul_ps (_mm_andnot_ps (signBit, _mm_sub_ps (t, c)), _mm_set1_ps (inverseTau));
+        step (c, t, newTargets, _mm_set1_ps (inverseTau));
+        _mm_store_ps (current.data(), c);
+        _mm_store_ps (target.data(), t);
+    }
+
+    // Glides through a run of updates, one after the other, and gives the controls after
+    // each. The controls and targets stay in registers through the run: each update's glide
+    // waits on the one before, and a reload of what it stored would add to every wait.
+    void GlideAlong (const __m128* newTargets, int count, float inverseTau, __m128* currents)
+    {
+        auto c = _mm_load_ps (current.data());
+        auto t = _mm_load_ps (target.data());
+        const auto k = _mm_set1_ps (inverseTau);
+        for (int n = 0; n < count; ++n)
+        {
+            step (c, t, newTargets[n], k);
+            currents[n] = c;
+        }
+        _mm_store_ps (current.data(), c);
+        _mm_store_ps (target.data(), t);
+    }
+
+private:
+    static void step (__m128& c, __m128& t, __m128 newTargets, __m128 inverseTau)
+    {
+        const auto signBit = _mm_set1_ps (-0.0f);
+        const auto s = _mm_mul_ps (_mm_andnot_ps (signBit, _mm_sub_ps (t, c)), inverseTau);
 
         // MINPS (a, b) is a < b ? a : b, so std::clamp (x, 0, 1) is MAXPS (0, MINPS (1, x)),
         // NaN included.
@@ -50,11 +75,7 @@ public:
         const auto above = _mm_cmpgt_ps (c, t);
         const auto moved = _mm_or_ps (_mm_and_ps (below, up), _mm_and_ps (above, down));
         c = _mm_or_ps (moved, _mm_andnot_ps (_mm_or_ps (below, above), c));
-
-        _mm_store_ps (current.data(), c);
-        _mm_store_ps (target.data(), t);
     }
 
-private:
     alignas (16) std::array<float, 4> target{}, current{};
 };

@@ -64,7 +64,7 @@ void MainAudioProcessor::PreCalculate()
     auto sums = stepSums (currentPpq);
     runLfos (fs, sums);
 
-    glideControls (sums, glideInverseTau (sums.active, fs), normalisedControls());
+    glides.Glide (modulatedTargets (sums, normalisedControls()), glideInverseTau (sums.active, fs));
     recordDesign (fs, frame);
 
     if (sums.active || glides.Distance (ControlGlides::hpFrequency) > frequencySettleDistance ||

@@ -45,15 +45,15 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
 
     std::array<RunOfOutputs, numLfos> lfoOutputs;
     stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
-    __m128 controlsAtFrames[DesignBatch::capacity];
+    __m128 targets[DesignBatch::capacity], controlsAtFrames[DesignBatch::capacity];
     for (int frame = firstFrame; frame < end; ++frame)
     {
         auto sums = stepSums (runPositions.Ppq (frame));
         for (size_t i = 0; i < (size_t) numLfos; ++i)
             addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
-        glideControls (sums, inverseTau, controls);
-        controlsAtFrames[frame - firstFrame] = glides.Currents();
+        targets[frame - firstFrame] = modulatedTargets (sums, controls);
     }
+    glides.GlideAlong (targets, numFrames, inverseTau, controlsAtFrames);
 
     recordDesigns (fs, firstFrame, numFrames, controlsAtFrames);
 

@@ -41,14 +41,13 @@ forcedinline __m128 MainAudioProcessor::normalisedControls() const
                         hpReso->GetNormalizedValue(), lpReso->GetNormalizedValue());
 }
 
-forcedinline void MainAudioProcessor::glideControls (const ModulationSums& sums, float inverseTau,
-                                                     __m128 controls)
+forcedinline __m128 MainAudioProcessor::modulatedTargets (const ModulationSums& sums, __m128 controls)
 {
     // The frequencies move by their depth per unit of modulation; the resonances by the unit
     // itself, which a factor of one leaves exact.
     const auto depth =
         _mm_setr_ps (ModulatedControls::frequencyDepth, ModulatedControls::frequencyDepth, 1.0f, 1.0f);
-    glides.Glide (_mm_add_ps (controls, _mm_mul_ps (depth, sums.amounts)), inverseTau);
+    return _mm_add_ps (controls, _mm_mul_ps (depth, sums.amounts));
 }
 
 forcedinline void MainAudioProcessor::setPeriodicSpeed (LfoState& s, int shape, float hz,
@@ -66,7 +65,9 @@ forcedinline bool MainAudioProcessor::driftedFromHost (size_t lfo, int frame, fl
     // "Tempo" sync: the LFO takes the host's phase once it has drifted from it.
     hostPhase = runPositions.HostPhase ((int) lfo, frame);
     const auto difference = (double) (phase - hostPhase);
-    auto drift = (float) (difference - FloorOf (difference));
+    // Both phases lie in 0 .. 1 but at absurd tempi, so the floor is nearly always -1 or 0.
+    const auto whole = std::abs (difference) < 1.0 ? (difference < 0.0 ? -1.0 : 0.0) : FloorOf (difference);
+    auto drift = (float) (difference - whole);
     if (drift >= 0.5f)
         drift = 1.0f - drift;
 

@@ -79,16 +79,20 @@ inline void StepSlew (LfoState& s)
         s.slewValue = std::max (s.slewValue - s.slewStep, s.slewTarget);
 }
 
+// Three incommensurate speeds make the "Random tri" shape wander: phases B and C run at these
+// multiples of the main phase's speed.
+inline constexpr float phaseBSpeedRatio = 1.28396548763f;
+inline constexpr float phaseCSpeedRatio = 0.82343668762f;
+
 // The phases' increments per update at a speed of hz.
 inline void SetIncrements (float hz, float inverseSampleRate, float& increment, float& incrementB,
                            float& incrementC)
 {
     if (hz >= 0.0f)
     {
-        // Three incommensurate speeds make the "Random tri" shape wander.
         increment = hz * inverseSampleRate;
-        incrementB = 1.28396548763f * hz * inverseSampleRate;
-        incrementC = 0.82343668762f * hz * inverseSampleRate;
+        incrementB = phaseBSpeedRatio * hz * inverseSampleRate;
+        incrementC = phaseCSpeedRatio * hz * inverseSampleRate;
     }
     else
     {

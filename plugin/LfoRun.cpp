@@ -13,12 +13,51 @@ namespace
 {
 constexpr int capacity = DesignBatch::capacity;
 
+// An LFO's three phases, or their increments, as one vector; the fourth lane is unused.
+__m128 phaseVector (float phase, float phaseB, float phaseC)
+{
+    return _mm_setr_ps (phase, phaseB, phaseC, 0.0f);
+}
+
+float lane (__m128 v, int k)
+{
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, v);
+    return lanes[k];
+}
+
+// lfo::KeepPhaseInRange of each phase. They are nearly always in range already, which one
+// comparison of all three tells.
+__m128 keepPhasesInRange (__m128 phases)
+{
+    const auto magnitudes = _mm_andnot_ps (_mm_set1_ps (-0.0f), phases);
+    if ((_mm_movemask_ps (_mm_cmpnlt_ps (magnitudes, _mm_set1_ps (1.0f))) & 0b111) == 0)
+        return phases;
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, phases);
+    for (auto& phase : lanes)
+        lfo::KeepPhaseInRange (phase);
+    return _mm_load_ps (lanes);
+}
+
+// lfo::SetIncrements of the three phases at once, with its products in its order.
+__m128 incrementsAt (float hz, float inverseSampleRate, __m128 increments)
+{
+    if (! (hz >= 0.0f))
+        return _mm_move_ss (increments, _mm_setzero_ps());
+
+    const auto ratios = phaseVector (1.0f, lfo::phaseBSpeedRatio, lfo::phaseCSpeedRatio);
+    return _mm_mul_ps (_mm_mul_ps (ratios, _mm_set1_ps (hz)), _mm_set1_ps (inverseSampleRate));
+}
+
 // A periodic shape's raw output at these phases, the triangle's inline.
-float periodicOutputAt (const LfoState& s, float phase, float phaseB, float phaseC)
+float periodicOutputAt (const LfoState& s, __m128 phases)
 {
     if (s.shape == lfo::Triangle)
-        return s.amplitude * lfo::triangle (phase);
-    return lfo::PeekOutput (s.shape, s.amplitude, phase, phaseB, phaseC, s.slewValue);
+        return s.amplitude * lfo::triangle (_mm_cvtss_f32 (phases));
+    return lfo::PeekOutput (s.shape, s.amplitude, _mm_cvtss_f32 (phases), lane (phases, 1), lane (phases, 2),
+                            s.slewValue);
 }
 
 bool followsHostTempo (const BlockSettings::Lfo& setting)
@@ -113,9 +152,11 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
 
     // The phases and increments stay in registers through the run, and go back to the state
     // after it: the increments change on every frame while the speed is modulated, and a load
-    // of a value just stored is slow unless it has the store's very width.
-    auto phase = s.phase, phaseB = s.phaseB, phaseC = s.phaseC, syncPhase = s.syncPhase;
-    auto increment = s.increment, incrementB = s.incrementB, incrementC = s.incrementC;
+    // of a value just stored is slow unless it has the store's very width. Each lane takes the
+    // scalar step's operations, so the phases are the frame-by-frame ones.
+    auto phases = phaseVector (s.phase, s.phaseB, s.phaseC);
+    auto increments = phaseVector (s.increment, s.incrementB, s.incrementC);
+    auto syncPhase = s.syncPhase;
 
     // The phase the host sync pulls toward moves only when the LFO takes the host's phase.
     lfo::KeepPhaseInRange (syncPhase);
@@ -127,31 +168,27 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     for (int n = 0; n < numFrames; ++n)
     {
         float hostPhase;
-        const auto tookHostPhase =
-            followsHostTempo (setting) && driftedFromHost (i, firstFrame + n, phase, hostPhase);
+        const auto tookHostPhase = followsHostTempo (setting) &&
+                                   driftedFromHost (i, firstFrame + n, _mm_cvtss_f32 (phases), hostPhase);
         if (tookHostPhase)
         {
             s.walk = 0.0f;
-            syncPhase = phase = phaseB = phaseC = hostPhase;
+            syncPhase = hostPhase;
+            phases = phaseVector (hostPhase, hostPhase, hostPhase);
             lfo::KeepPhaseInRange (syncPhase);
         }
 
         if (readBeforeStep && (n == 0 || tookHostPhase))
         {
-            asRead[n] = lfo::ApplyCurve (periodicOutputAt (s, phase, phaseB, phaseC), s.curvePower);
+            asRead[n] = lfo::ApplyCurve (periodicOutputAt (s, phases), s.curvePower);
             readAfresh[n] = true;
         }
 
         if (slews)
             lfo::StepSlew (s);
 
-        phase += increment;
-        phaseB += incrementB;
-        phaseC += incrementC;
-        for (auto* p : { &phase, &phaseB, &phaseC })
-            lfo::KeepPhaseInRange (*p);
-
-        values[n] = sine ? phase : periodicOutputAt (s, phase, phaseB, phaseC);
+        phases = keepPhasesInRange (_mm_add_ps (phases, increments));
+        values[n] = sine ? _mm_cvtss_f32 (phases) : periodicOutputAt (s, phases);
 
         // A speed that stands needs its increments set once. The rest of the state the speed
         // sets is the same at every speed but the random walk's step, which no periodic shape
@@ -160,7 +197,7 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
         {
             if (! speedSet)
                 setPeriodicSpeed (s, setting.shape, hz[n], inverseSampleRate);
-            lfo::SetIncrements (hz[n], inverseSampleRate, increment, incrementB, incrementC);
+            increments = incrementsAt (hz[n], inverseSampleRate, increments);
             lastHz = hz[n];
             speedSet = true;
         }
@@ -168,12 +205,12 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
 
     if (speedSet)
         setPeriodicSpeed (s, setting.shape, lastHz, inverseSampleRate);
-    s.increment = increment;
-    s.incrementB = incrementB;
-    s.incrementC = incrementC;
-    s.phase = phase;
-    s.phaseB = phaseB;
-    s.phaseC = phaseC;
+    s.increment = _mm_cvtss_f32 (increments);
+    s.incrementB = lane (increments, 1);
+    s.incrementC = lane (increments, 2);
+    s.phase = _mm_cvtss_f32 (phases);
+    s.phaseB = lane (phases, 1);
+    s.phaseC = lane (phases, 2);
     s.syncPhase = syncPhase;
 
     if (sine)

@@ -174,8 +174,8 @@ private:
     float glideInverseTau (bool modulated, double fs);
     // The four filter controls, normalised, as the sums run.
     __m128 normalisedControls() const;
-    // Glides toward the controls plus the sums.
-    void glideControls (const ModulationSums& sums, float inverseTau, __m128 controls);
+    // The glides' targets: the controls plus the sums.
+    static __m128 modulatedTargets (const ModulationSums& sums, __m128 controls);
     bool updatesEveryFrameWithPeriodicLfos() const;
 
     void updateWobbles (double fs);
