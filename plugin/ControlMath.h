@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/ControlMathVectors.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,48 +13,6 @@
 // double, so their float results are the correctly rounded ones but for rare ties.
 namespace controlmath
 {
-// 1.5 * 2^52: adding it rounds any double of magnitude below 2^51 to a whole number, which
-// then sits in the low bits of the sum, without a conversion instruction.
-constexpr double roundingShift = 6755399441055744.0;
-
-// The two series, written once for a double and for two lanes of doubles (StereoDouble), so
-// that the LFOs' run-wide forms (ControlMathRun.h) equal the scalar ones bit for bit. D is
-// built from a double explicitly and has + - *.
-
-// sin t for |t| <= pi / 2: the Taylor series to the 15th power, whose error at a quarter turn
-// is 6e-12, evaluated in pairs of terms (Estrin's scheme) so that its chain of dependent
-// operations stays short.
-template <typename D>
-D SinSeries (D t)
-{
-    const auto s1 = t * t, s2 = s1 * s1, s4 = s2 * s2;
-    const auto low = (D (1.0) - D (0.16666666666666666) * s1) +
-                     (D (0.008333333333333333) - D (0.0001984126984126984) * s1) * s2;
-    const auto high = (D (2.7557319223985893e-06) - D (2.505210838544172e-08) * s1) +
-                      (D (1.6059043836821613e-10) - D (7.647163731819816e-13) * s1) * s2;
-    return t * (low + high * s4);
-}
-
-// e^r for |r| <= ln 2 / 2: the Taylor series to the 11th power, exact there to 1e-14.
-template <typename D>
-D ExpSeries (D r)
-{
-    const auto r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-    return ((D (1.0) + r) + (D (0.5) + D (0.16666666666666666) * r) * r2) +
-           ((D (0.041666666666666664) + D (0.008333333333333333) * r) +
-            (D (0.001388888888888889) + D (0.0001984126984126984) * r) * r2) *
-               r4 +
-           ((D (2.48015873015873e-05) + D (2.7557319223985893e-06) * r) +
-            (D (2.755731922398589e-07) + D (2.505210838544172e-08) * r) * r2) *
-               r8;
-}
-
-constexpr double twoPi = 6.283185307179586;
-constexpr double log2OfE = 1.4426950408889634;
-constexpr double lnOf2 = 0.6931471805599453;
-// Exp's series holds, and its result is a finite float or zero, from here up to below the top.
-constexpr float expBottom = -104.0f, expTop = 88.8f;
-
 // sin (2 pi turns).
 inline float SinOfTurns (float turns)
 {

@@ -106,11 +106,15 @@ void MainAudioProcessor::stepLfosAcrossRun (int firstFrame, int numFrames, float
 void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* driverOutputs, float* hz)
 {
     const auto& setting = settings.lfos[i];
+    float wobblePhases[capacity];
+    for (int n = 0; n < numFrames; ++n)
+    {
+        stepWobble (i);
+        wobblePhases[n] = wobblePhase[i];
+    }
+
     if (followsHostTempo (setting))
     {
-        for (int n = 0; n < numFrames; ++n)
-            stepWobble (i);
-
         // Without a host tempo, the speed of the speed setting alone.
         const auto tempoHz = setting.tempoHz != 0.0f
                                  ? setting.tempoHz
@@ -120,16 +124,9 @@ void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* 
     }
 
     // Only a follower's drive is on, and only a follower has the other's outputs.
-    float exponents[capacity] = {}; // zero past the run: the exponentials work in pairs
-    for (int n = 0; n < numFrames; ++n)
-    {
-        stepWobble (i);
-        const auto factor = lfo::SpeedFactor (
-            setting.drivenBy, [driverOutputs, n] { return driverOutputs[n]; }, wobblePhase[i],
-            wobbleDepth[i]);
-        exponents[n] = lfo::FreeSpeedExponent (setting.speed, factor);
-    }
-
+    float exponents[capacity];
+    lfo::FreeSpeedExponents (setting.speed, setting.drivenBy, driverOutputs, wobblePhases, wobbleDepth[i],
+                             exponents, numFrames);
     controlmath::ExpRun (exponents, hz, numFrames);
 }
 

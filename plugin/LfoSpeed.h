@@ -2,6 +2,8 @@
 
 #include "plugin/Lfo.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +15,11 @@ inline constexpr float speedFactorMin = 0.01f;
 inline constexpr float speedFactorMax = 1.99f;
 
 // The natural logarithm of a free LFO's speed in Hz.
+inline constexpr float speedExponentScale = 6.9077554f; // ln 1000
+inline constexpr float speedExponentOffset = 3.912023f; // -ln 0.02
 inline float FreeSpeedExponent (float speedSetting, float speedFactor)
 {
-    return speedSetting * speedFactor * speedFactor * 6.9077554f - 3.912023f;
+    return speedSetting * speedFactor * speedFactor * speedExponentScale - speedExponentOffset;
 }
 
 // The factor of the drive (by the other LFO's curved output, which driverOutput gives when
@@ -42,5 +46,58 @@ inline float SpeedFactor (float drive, DriverOutput&& driverOutput, float wobble
         factor = std::clamp (factor, speedFactorMin, speedFactorMax);
 
     return factor;
+}
+
+// FreeSpeedExponent (speedSetting, SpeedFactor (...)) at each frame of a run, from the
+// driving LFO's outputs (read only while the drive is on) and the wobble's phases. Four frames
+// at a time, each lane with the scalar forms' operations in their order, so every exponent is
+// the frame-by-frame one to the bit; the frames past the last four take the scalar forms.
+inline void FreeSpeedExponents (float speedSetting, float drive, const float* driverOutputs,
+                                const float* wobblePhases, float wobbleDepth, float* exponents, int n)
+{
+    const auto driven = std::abs (drive) > targetDeadZone;
+    const auto wobbles = wobbleDepth > 0.01f;
+    const auto one = _mm_set1_ps (1.0f);
+
+    auto k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        auto factor = one;
+        if (driven)
+        {
+            const auto x =
+                _mm_add_ps (one, _mm_mul_ps (_mm_set1_ps (0.5f * drive), _mm_loadu_ps (driverOutputs + k)));
+            factor = _mm_mul_ps (x, x);
+        }
+
+        if (wobbles)
+        {
+            // triangle (p): p < 0.5 ? 4 p - 1 : (0.75 - p) 4.
+            const auto p = _mm_loadu_ps (wobblePhases + k);
+            const auto four = _mm_set1_ps (4.0f);
+            const auto rising = _mm_cmplt_ps (p, _mm_set1_ps (0.5f));
+            const auto triangle =
+                _mm_or_ps (_mm_and_ps (rising, _mm_sub_ps (_mm_mul_ps (four, p), one)),
+                           _mm_andnot_ps (rising, _mm_mul_ps (_mm_sub_ps (_mm_set1_ps (0.75f), p), four)));
+            const auto wobble = _mm_add_ps (_mm_mul_ps (triangle, _mm_set1_ps (wobbleDepth)), one);
+            factor = _mm_mul_ps (factor, _mm_mul_ps (wobble, wobble));
+        }
+
+        // std::clamp, NaN included: MINPS (a, b) is a < b ? a : b.
+        if (driven || wobbles)
+            factor =
+                _mm_max_ps (_mm_set1_ps (speedFactorMin), _mm_min_ps (_mm_set1_ps (speedFactorMax), factor));
+
+        const auto scaled = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (speedSetting), factor), factor),
+                                        _mm_set1_ps (speedExponentScale));
+        _mm_storeu_ps (exponents + k, _mm_sub_ps (scaled, _mm_set1_ps (speedExponentOffset)));
+    }
+
+    for (; k < n; ++k)
+    {
+        const auto factor = SpeedFactor (
+            drive, [driverOutputs, k] { return driverOutputs[k]; }, wobblePhases[k], wobbleDepth);
+        exponents[k] = FreeSpeedExponent (speedSetting, factor);
+    }
 }
 } // namespace lfo

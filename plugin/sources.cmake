@@ -5,6 +5,8 @@ set(KESTRIN_PLUGIN_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ControlRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LfoModulation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LfoRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControlMathRunSse2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControlMathRunAvx2.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SignalChain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostTransport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RunPositions.cpp

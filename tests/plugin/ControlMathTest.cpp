@@ -41,8 +41,9 @@ TEST (ControlMath, SineAndExponentialAreWithinAFloatsRounding)
     EXPECT_TRUE (std::isnan (controlmath::Exp (std::numeric_limits<float>::quiet_NaN())));
 }
 
-// Runs of odd and even length, with the values the scalar forms treat apart: huge and
-// non-finite phases, and exponents past either end of the series' range.
+// Runs of every length modulo the vector widths, with the values the scalar forms treat apart:
+// huge and non-finite phases, and exponents past either end of the series' range; the run
+// forms and, where the processor has both, each vector type's part of them.
 TEST (ControlMath, RunFormsEqualTheScalarOnesBitForBit)
 {
     std::vector<float> values;
@@ -54,10 +55,17 @@ TEST (ControlMath, RunFormsEqualTheScalarOnesBitForBit)
            std::numeric_limits<float>::quiet_NaN(), 0.0f, -0.0f, 0.25f, -0.25f, 0.5f })
         values.push_back (special);
 
+    std::vector<controlmath::runs::Forms> vectorForms{ controlmath::runs::Sse2() };
+    if (controlmath::runs::HasAvx2())
+        vectorForms.push_back (controlmath::runs::Avx2());
+
     const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; };
-    for (const auto n : { (int) values.size(), (int) values.size() - 1 })
+    const auto inSeriesRange = [] (float x)
+    { return x >= controlmath::expBottom && x < controlmath::expTop; };
+    const auto size = (int) values.size();
+    for (const auto n : { size, size - 1, size - 2, size - 3 })
     {
-        std::vector<float> sines (values.size() + 1), exps (values.size() + 1);
+        std::vector<float> sines ((size_t) n), exps ((size_t) n);
         controlmath::SinOfTurnsRun (values.data(), sines.data(), n);
         controlmath::ExpRun (values.data(), exps.data(), n);
         for (int i = 0; i < n; ++i)
@@ -66,6 +74,24 @@ TEST (ControlMath, RunFormsEqualTheScalarOnesBitForBit)
                 << "sin of " << values[(size_t) i];
             ASSERT_TRUE (sameBits (exps[(size_t) i], controlmath::Exp (values[(size_t) i])))
                 << "exp of " << values[(size_t) i];
+        }
+
+        for (const auto& forms : vectorForms)
+        {
+            const auto sinesDone = forms.sinOfTurns (values.data(), sines.data(), n);
+            const auto expsDone = forms.exp (values.data(), exps.data(), n);
+            ASSERT_GT (sinesDone, n - 4);
+            ASSERT_EQ (expsDone, sinesDone);
+            for (int i = 0; i < sinesDone; ++i)
+            {
+                ASSERT_TRUE (sameBits (sines[(size_t) i], controlmath::SinOfTurns (values[(size_t) i])))
+                    << "sin of " << values[(size_t) i];
+                if (inSeriesRange (values[(size_t) i]))
+                {
+                    ASSERT_TRUE (sameBits (exps[(size_t) i], controlmath::Exp (values[(size_t) i])))
+                        << "exp of " << values[(size_t) i];
+                }
+            }
         }
     }
 }
