@@ -41,22 +41,38 @@ public:
         _mm_store_ps (target.data(), t);
     }
 
-    // Glides through a run of updates, one after the other, and gives the controls after
-    // each. The controls and targets stay in registers through the run: each update's glide
-    // waits on the one before, and a reload of what it stored would add to every wait.
-    void GlideAlong (const __m128* newTargets, int count, float inverseTau, __m128* currents)
+    // Glides through a run of updates, one after the other, with the controls and targets in
+    // registers: each update's glide waits on the one before, and a reload of what it stored
+    // would add to every wait. The glides take the run's steps until it ends.
+    class Run
     {
-        auto c = _mm_load_ps (current.data());
-        auto t = _mm_load_ps (target.data());
-        const auto k = _mm_set1_ps (inverseTau);
-        for (int n = 0; n < count; ++n)
+    public:
+        Run (ControlGlides& glidesToRun, float inverseTau)
+            : glides (glidesToRun)
+            , c (_mm_load_ps (glides.current.data()))
+            , t (_mm_load_ps (glides.target.data()))
+            , k (_mm_set1_ps (inverseTau))
         {
-            step (c, t, newTargets[n], k);
-            currents[n] = c;
         }
-        _mm_store_ps (current.data(), c);
-        _mm_store_ps (target.data(), t);
-    }
+        ~Run()
+        {
+            _mm_store_ps (glides.current.data(), c);
+            _mm_store_ps (glides.target.data(), t);
+        }
+        Run (const Run&) = delete;
+        Run& operator= (const Run&) = delete;
+
+        // One update's glide; returns the four controls after it.
+        __m128 Glide (__m128 newTargets)
+        {
+            step (c, t, newTargets, k);
+            return c;
+        }
+
+    private:
+        ControlGlides& glides;
+        __m128 c, t, k;
+    };
 
 private:
     static void step (__m128& c, __m128& t, __m128 newTargets, __m128 inverseTau)

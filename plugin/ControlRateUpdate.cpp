@@ -65,7 +65,8 @@ void MainAudioProcessor::PreCalculate()
     runLfos (fs, sums);
 
     glides.Glide (modulatedTargets (sums, normalisedControls()), glideInverseTau (sums.active, fs));
-    recordDesign (fs, frame);
+    beginDesigns();
+    recordDesign (fs, frame, glides.Currents());
 
     if (sums.active || glides.Distance (ControlGlides::hpFrequency) > frequencySettleDistance ||
         glides.Distance (ControlGlides::lpFrequency) > frequencySettleDistance ||
@@ -80,60 +81,25 @@ float MainAudioProcessor::glideInverseTau (bool modulated, double fs)
                                     [] (float x) { return 1.0f / x; });
 }
 
-void MainAudioProcessor::recordDesign (double fs, int frame)
+void MainAudioProcessor::beginDesigns()
 {
-    const auto controls = glides.Currents();
-    recordDesigns (fs, frame, 1, &controls);
-}
-
-void MainAudioProcessor::recordDesigns (double fs, int firstFrame, int numFrames, const __m128* controls)
-{
-    auto& b = designs;
-
     // The run's first update sets what the run shares: its block's settings.
-    if (b.count == 0)
-    {
-        const auto hpSlope = slopeForMode (settings.hpMode);
-        const auto lpSlope = slopeForMode (settings.lpMode);
-        b.butterworth = settings.filterMode != 1;
-        b.peaks = false;
-        if (b.hpOrder != hpSlope.order)
-            fillDampings (b.hpDamping, hpSlope.order);
-        if (b.lpOrder != lpSlope.order)
-            fillDampings (b.lpDamping, lpSlope.order);
-        b.hpOrder = hpSlope.order;
-        b.lpOrder = lpSlope.order;
-        b.hpBandwidth = (double) hpSlope.peakBandwidthOctaves;
-        b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
-    }
+    auto& b = designs;
+    if (b.count != 0)
+        return;
 
-    // Each control vector gives both cutoffs' logarithms, c ln 1000 + ln 20, from its first two
-    // lanes, and both resonances, 10 c^6, from its last two.
-    const auto scale = _mm_setr_ps (freqLogScale, freqLogScale, 1.0f, 1.0f);
-    const auto offset = _mm_setr_ps (freqLogOffset, freqLogOffset, 0.0f, 0.0f);
-    const auto threshold = _mm_set1_ps (resonanceOnThreshold);
-    auto peaks = _mm_setzero_ps();
-
-    // A run holds at most one update per frame, so it never outgrows the batch.
-    auto u = (size_t) b.count;
-    for (int n = 0; n < numFrames; ++n, ++u)
-    {
-        const auto c = controls[n];
-        const auto logs = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (c, scale), offset));
-        const auto c2 = _mm_mul_ps (c, c);
-        const auto resonances = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (10.0f), c2), c2), c2);
-
-        b.frame[u] = firstFrame + n;
-        b.sampleRate[u] = fs;
-        _mm_storel_pd (b.hpLogCutoff + u, logs);
-        _mm_storeh_pd (b.lpLogCutoff + u, logs);
-        b.hpResonance[u] = _mm_cvtss_f32 (_mm_movehl_ps (resonances, resonances));
-        b.lpResonance[u] = _mm_cvtss_f32 (_mm_shuffle_ps (resonances, resonances, 3));
-        peaks = _mm_or_ps (peaks, _mm_cmpgt_ps (resonances, threshold));
-    }
-
-    b.count = (int) u;
-    b.peaks = b.peaks || (_mm_movemask_ps (peaks) & 0b1100) != 0;
+    const auto hpSlope = slopeForMode (settings.hpMode);
+    const auto lpSlope = slopeForMode (settings.lpMode);
+    b.butterworth = settings.filterMode != 1;
+    b.peaks = false;
+    if (b.hpOrder != hpSlope.order)
+        fillDampings (b.hpDamping, hpSlope.order);
+    if (b.lpOrder != lpSlope.order)
+        fillDampings (b.lpDamping, lpSlope.order);
+    b.hpOrder = hpSlope.order;
+    b.lpOrder = lpSlope.order;
+    b.hpBandwidth = (double) hpSlope.peakBandwidthOctaves;
+    b.lpBandwidth = (double) lpSlope.peakBandwidthOctaves;
 }
 
 void MainAudioProcessor::PrepareRun()

@@ -45,17 +45,23 @@ bool MainAudioProcessor::PreCalculateRun (int firstFrame, int numFrames)
 
     std::array<RunOfOutputs, numLfos> lfoOutputs;
     stepLfosAcrossRun (firstFrame, numFrames, inverseSampleRate, lfoOutputs);
-    __m128 targets[DesignBatch::capacity], controlsAtFrames[DesignBatch::capacity];
-    for (int frame = firstFrame; frame < end; ++frame)
+    // The updates are recorded as they are glided: recording one overlaps the glide of the
+    // next, which waits on the one before.
     {
-        auto sums = stepSums (runPositions.Ppq (frame));
-        for (size_t i = 0; i < (size_t) numLfos; ++i)
-            addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
-        targets[frame - firstFrame] = modulatedTargets (sums, controls);
+        ControlGlides::Run glide (glides, inverseTau);
+        beginDesigns();
+        // Step edges are half a quarter note apart, so most runs hold none.
+        const auto stepsHold = stepsweep.HoldsBetween (
+            runPositions.Ppq (firstFrame), runPositions.Ppq (end - 1), settings.stepOffsetQuarterNotes);
+        const auto heldSums = sumsOf (stepsweep.Last());
+        for (int frame = firstFrame; frame < end; ++frame)
+        {
+            auto sums = stepsHold ? heldSums : stepSums (runPositions.Ppq (frame));
+            for (size_t i = 0; i < (size_t) numLfos; ++i)
+                addToSums (i, lfoOutputs[i][(size_t) (frame - firstFrame)], sums);
+            recordDesign (fs, frame, glide.Glide (modulatedTargets (sums, controls)));
+        }
     }
-    glides.GlideAlong (targets, numFrames, inverseTau, controlsAtFrames);
-
-    recordDesigns (fs, firstFrame, numFrames, controlsAtFrames);
 
     currentPpq = runPositions.Ppq (end - 1);
 

@@ -23,6 +23,12 @@ forcedinline MainAudioProcessor::ModulationSums MainAudioProcessor::stepSums (do
         for (size_t k = 0; k < (size_t) numSteps; ++k)
             stepGates[k].store (steps.gates[k], std::memory_order_relaxed);
 
+    return sumsOf (steps);
+}
+
+forcedinline MainAudioProcessor::ModulationSums
+MainAudioProcessor::sumsOf (const StepModulator::Result& steps)
+{
     return { _mm_setr_ps (steps.highpassSum, steps.lowpassSum, 0.0f, 0.0f), steps.active };
 }
 
@@ -72,4 +78,28 @@ forcedinline bool MainAudioProcessor::driftedFromHost (size_t lfo, int frame, fl
         drift = 1.0f - drift;
 
     return drift >= settings.lfos[lfo].syncTolerance;
+}
+
+// Records an update in the run's batch from the four controls: both cutoffs' logarithms,
+// c ln 1000 + ln 20, from the first two lanes, and both resonances, 10 c^6, from the last two.
+forcedinline void MainAudioProcessor::recordDesign (double fs, int frame, __m128 controls)
+{
+    // A run holds at most one update per frame, so it never outgrows the batch.
+    auto& b = designs;
+    const auto u = (size_t) b.count++;
+    const auto scale = _mm_setr_ps (freqLogScale, freqLogScale, 1.0f, 1.0f);
+    const auto offset = _mm_setr_ps (freqLogOffset, freqLogOffset, 0.0f, 0.0f);
+    const auto logs = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (controls, scale), offset));
+    const auto c2 = _mm_mul_ps (controls, controls);
+    const auto resonances = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_set1_ps (10.0f), c2), c2), c2);
+
+    b.frame[u] = frame;
+    b.sampleRate[u] = fs;
+    _mm_storel_pd (b.hpLogCutoff + u, logs);
+    _mm_storeh_pd (b.lpLogCutoff + u, logs);
+    b.hpResonance[u] = _mm_cvtss_f32 (_mm_movehl_ps (resonances, resonances));
+    b.lpResonance[u] = _mm_cvtss_f32 (_mm_shuffle_ps (resonances, resonances, 3));
+    const auto on =
+        _mm_movemask_ps (_mm_cmpgt_ps (resonances, _mm_set1_ps (ResonancePeakFilter::minimumAmount)));
+    b.peaks = b.peaks || (on & 0b1100) != 0;
 }

@@ -171,6 +171,7 @@ private:
     float tempoLengthFor (int lfo) const;
     double updateSampleRate();
     ModulationSums stepSums (double ppq);
+    static ModulationSums sumsOf (const StepModulator::Result& steps);
     float glideInverseTau (bool modulated, double fs);
     // The four filter controls, normalised, as the sums run.
     __m128 normalisedControls() const;
@@ -204,9 +205,9 @@ private:
     float speedFactorFor (int lfo, DriverOutput&& driverOutput);
     void applyPendingLfoResets();
     void publishLfoDisplays();
-    void recordDesign (double fs, int frame);
-    // Records a run of updates at once from the glides' controls at each frame.
-    void recordDesigns (double fs, int firstFrame, int numFrames, const __m128* controls);
+    // The batch's shared settings, at the first update of a run; then each update.
+    void beginDesigns();
+    void recordDesign (double fs, int frame, __m128 controls);
     void applyDesign (int index);
 
     HostTransport transport;

@@ -81,6 +81,16 @@ public:
         return result;
     }
 
+    // Whether the last result holds at every position between these two. Through a run the
+    // positions move one way, so it holds wherever both ends share its edge index.
+    bool HoldsBetween (double firstPpq, double lastPpq, double offsetQuarterNotes) const
+    {
+        const auto edge = StepModulator::EdgeIndex (firstPpq, offsetQuarterNotes);
+        return valid && edge == lastEdge && StepModulator::IsExactEdgeIndex (edge) &&
+               StepModulator::EdgeIndex (lastPpq, offsetQuarterNotes) == edge;
+    }
+    const StepModulator::Result& Last() const { return result; }
+
 private:
     StepModulator::Result result;
     double lastEdge = 0.0;
