@@ -2,6 +2,8 @@
 
 #include "plugin/ControlMath.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -54,6 +56,14 @@ enum Shape
 inline float triangle (float p)
 {
     return p < 0.5f ? 4.0f * p - 1.0f : (0.75f - p) * 4.0f;
+}
+// The triangle of four phases at once, with the same operations.
+inline __m128 triangles (__m128 p)
+{
+    const auto four = _mm_set1_ps (4.0f);
+    const auto rising = _mm_cmplt_ps (p, _mm_set1_ps (0.5f));
+    return _mm_or_ps (_mm_and_ps (rising, _mm_sub_ps (_mm_mul_ps (four, p), _mm_set1_ps (1.0f))),
+                      _mm_andnot_ps (rising, _mm_mul_ps (_mm_sub_ps (_mm_set1_ps (0.75f), p), four)));
 }
 
 // The shape's raw output. Brownian and the fractal shape set their slew target; the output

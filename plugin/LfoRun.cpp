@@ -51,6 +51,44 @@ __m128 incrementsAt (float hz, float inverseSampleRate, __m128 increments)
     return _mm_mul_ps (_mm_mul_ps (ratios, _mm_set1_ps (hz)), _mm_set1_ps (inverseSampleRate));
 }
 
+// Whether any of the phases is as far from its host phase as the tolerance, four at a time, by
+// the operations of MainAudioProcessor::driftedFromHost; a phase a whole turn or more from
+// the host's, which no LFO in step comes near, counts as drifted. n is a multiple of four.
+bool anyDrifted (const float* phases, const float* hostPhases, int n, float tolerance)
+{
+    // The double difference less its floor, -1 or 0 within a turn, rounded to float.
+    const auto withinTurn = [] (__m128d difference)
+    {
+        const auto whole = _mm_and_pd (_mm_cmplt_pd (difference, _mm_setzero_pd()), _mm_set1_pd (-1.0));
+        return _mm_cvtpd_ps (_mm_sub_pd (difference, whole));
+    };
+
+    auto drifted = _mm_setzero_ps();
+    for (int k = 0; k < n; k += 4)
+    {
+        const auto difference = _mm_sub_ps (_mm_loadu_ps (phases + k), _mm_loadu_ps (hostPhases + k));
+        const auto outOfTurn =
+            _mm_cmpnlt_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), difference), _mm_set1_ps (1.0f));
+        const auto drift = _mm_movelh_ps (withinTurn (_mm_cvtps_pd (difference)),
+                                          withinTurn (_mm_cvtps_pd (_mm_movehl_ps (difference, difference))));
+        const auto past = _mm_cmpge_ps (drift, _mm_set1_ps (0.5f));
+        const auto folded = _mm_or_ps (_mm_and_ps (past, _mm_sub_ps (_mm_set1_ps (1.0f), drift)),
+                                       _mm_andnot_ps (past, drift));
+        drifted = _mm_or_ps (drifted, _mm_or_ps (outOfTurn, _mm_cmpge_ps (folded, _mm_set1_ps (tolerance))));
+    }
+    return _mm_movemask_ps (drifted) != 0;
+}
+
+// The triangles of a run's phases, in place.
+void trianglesOfRun (float* values, int n)
+{
+    auto k = 0;
+    for (; k + 4 <= n; k += 4)
+        _mm_storeu_ps (values + k, lfo::triangles (_mm_loadu_ps (values + k)));
+    for (; k < n; ++k)
+        values[k] = lfo::triangle (values[k]);
+}
+
 // A periodic shape's raw output at these phases, the triangle's inline.
 float periodicOutputAt (const LfoState& s, __m128 phases)
 {
@@ -130,6 +168,34 @@ void MainAudioProcessor::speedsAcrossRun (size_t i, int numFrames, const float* 
     controlmath::ExpRun (exponents, hz, numFrames);
 }
 
+bool MainAudioProcessor::mayTakeHostPhase (size_t i, int firstFrame, int numFrames, float inverseSampleRate,
+                                           const float* hz) const
+{
+    // The main phase at each frame's check while no frame takes the host's phase, stepped as the
+    // run's loop steps the first lane of its vectors.
+    const auto& s = *lfoStates[i];
+    float phases[capacity];
+    auto phase = s.phase, increment = s.increment;
+    for (int n = 0; n < numFrames; ++n)
+    {
+        phases[n] = phase;
+        phase += increment;
+        lfo::KeepPhaseInRange (phase);
+        increment = hz[n] >= 0.0f ? hz[n] * inverseSampleRate : 0.0f;
+    }
+
+    const auto wholeFours = numFrames & ~3;
+    if (anyDrifted (phases, runPositions.HostPhases ((int) i, firstFrame), wholeFours,
+                    settings.lfos[i].syncTolerance))
+        return true;
+
+    float hostPhase;
+    for (int n = wholeFours; n < numFrames; ++n)
+        if (driftedFromHost (i, firstFrame + n, phases[n], hostPhase))
+            return true;
+    return false;
+}
+
 void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFrames, float inverseSampleRate,
                                            const float* driverOutputs, float* outputs, float* asRead)
 {
@@ -139,6 +205,7 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     auto& s = *lfoStates[i];
     const auto& setting = settings.lfos[i];
     const auto sine = s.shape == lfo::Sine;
+    const auto triangle = s.shape == lfo::Triangle;
     const auto slews = s.slewValue != s.slewTarget; // a periodic shape sets no new target
 
     // LFO 0 steps first in a frame, so when it follows LFO 1, it reads LFO 1's output as it stood
@@ -162,11 +229,43 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     float values[capacity] = {};
     auto speedSet = false;
     auto lastHz = 0.0f;
-    for (int n = 0; n < numFrames; ++n)
+
+    // A tempo-locked LFO in step with the host nearly never drifts far enough to take its
+    // phase, which one look at the whole run tells; only if some frame might, each frame looks.
+    const auto mayTakeHost =
+        followsHostTempo (setting) && mayTakeHostPhase (i, firstFrame, numFrames, inverseSampleRate, hz);
+    // Most runs only step a sine's or a triangle's phases: that alone, with the speed set after
+    // the first frame's step as below, and the increments again wherever the speed changes.
+    const auto plain = ! mayTakeHost && ! slews && (sine || triangle);
+    if (plain && numFrames > 0)
+    {
+        if (readBeforeStep)
+        {
+            asRead[0] = lfo::ApplyCurve (periodicOutputAt (s, phases), s.curvePower);
+            readAfresh[0] = true;
+        }
+
+        setPeriodicSpeed (s, setting.shape, hz[0], inverseSampleRate);
+        phases = keepPhasesInRange (_mm_add_ps (phases, increments));
+        values[0] = _mm_cvtss_f32 (phases);
+        increments = incrementsAt (hz[0], inverseSampleRate, increments);
+        for (int n = 1; n < numFrames; ++n)
+        {
+            phases = keepPhasesInRange (_mm_add_ps (phases, increments));
+            values[n] = _mm_cvtss_f32 (phases);
+            if (hz[n] != hz[n - 1])
+                increments = incrementsAt (hz[n], inverseSampleRate, increments);
+        }
+        lastHz = hz[numFrames - 1];
+        speedSet = true;
+    }
+
+    // Every frame as the frame-by-frame update steps it.
+    for (int n = 0; n < numFrames && ! plain; ++n)
     {
         float hostPhase;
-        const auto tookHostPhase = followsHostTempo (setting) &&
-                                   driftedFromHost (i, firstFrame + n, _mm_cvtss_f32 (phases), hostPhase);
+        const auto tookHostPhase =
+            mayTakeHost && driftedFromHost (i, firstFrame + n, _mm_cvtss_f32 (phases), hostPhase);
         if (tookHostPhase)
         {
             s.walk = 0.0f;
@@ -185,7 +284,7 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
             lfo::StepSlew (s);
 
         phases = keepPhasesInRange (_mm_add_ps (phases, increments));
-        values[n] = sine ? _mm_cvtss_f32 (phases) : periodicOutputAt (s, phases);
+        values[n] = sine || triangle ? _mm_cvtss_f32 (phases) : periodicOutputAt (s, phases);
 
         // A speed that stands needs its increments set once. The rest of the state the speed
         // sets is the same at every speed but the random walk's step, which no periodic shape
@@ -212,8 +311,10 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
 
     if (sine)
         controlmath::SinOfTurnsRun (values, values, numFrames);
+    if (triangle)
+        trianglesOfRun (values, numFrames);
     for (int n = 0; n < numFrames; ++n)
-        outputs[n] = sine ? s.amplitude * values[n] : values[n];
+        outputs[n] = sine || triangle ? s.amplitude * values[n] : values[n];
 
     if (! lfo::CurveIsStraight (s.curvePower))
         for (int n = 0; n < numFrames; ++n)

@@ -72,13 +72,7 @@ inline void FreeSpeedExponents (float speedSetting, float drive, const float* dr
 
         if (wobbles)
         {
-            // triangle (p): p < 0.5 ? 4 p - 1 : (0.75 - p) 4.
-            const auto p = _mm_loadu_ps (wobblePhases + k);
-            const auto four = _mm_set1_ps (4.0f);
-            const auto rising = _mm_cmplt_ps (p, _mm_set1_ps (0.5f));
-            const auto triangle =
-                _mm_or_ps (_mm_and_ps (rising, _mm_sub_ps (_mm_mul_ps (four, p), one)),
-                           _mm_andnot_ps (rising, _mm_mul_ps (_mm_sub_ps (_mm_set1_ps (0.75f), p), four)));
+            const auto triangle = triangles (_mm_loadu_ps (wobblePhases + k));
             const auto wobble = _mm_add_ps (_mm_mul_ps (triangle, _mm_set1_ps (wobbleDepth)), one);
             factor = _mm_mul_ps (factor, _mm_mul_ps (wobble, wobble));
         }

@@ -199,6 +199,9 @@ private:
     void stepLfoAcrossRun (size_t lfo, int firstFrame, int numFrames, float inverseSampleRate,
                            const float* driverOutputs, float* outputs, float* asRead);
     void speedsAcrossRun (size_t lfo, int numFrames, const float* driverOutputs, float* hz);
+    // Whether a tempo-locked LFO may take the host's phase somewhere in the run.
+    bool mayTakeHostPhase (size_t lfo, int firstFrame, int numFrames, float inverseSampleRate,
+                           const float* hz) const;
     static void setPeriodicSpeed (LfoState& state, int shape, float hz, float inverseSampleRate);
     // The other LFO's drive and the wobble; driverOutput gives the other LFO's curved output.
     template <typename DriverOutput>

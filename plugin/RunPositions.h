@@ -30,6 +30,8 @@ public:
 
     double Ppq (int frame) const { return ppq[frame - first]; }
     float HostPhase (int lfo, int frame) const { return hostPhase[lfo][frame - first]; }
+    // The host phases from this frame to the end of the positions.
+    const float* HostPhases (int lfo, int frame) const { return &hostPhase[lfo][frame - first]; }
 
 private:
     void fill (const HostTransport& transport, const BlockSettings& settings);
