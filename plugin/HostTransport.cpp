@@ -1,5 +1,6 @@
 #include "HostTransport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -64,10 +65,18 @@ double HostTransport::PpqAtFrame (int frame, double sampleRate) const
 void HostTransport::FillPpq (int first, int count, double sampleRate, double* out) const
 {
     const auto advances = hasPpq && playing && hasBpm && sampleRate > 0.0;
-    const auto perFrame = advances ? bpm / 60.0 / sampleRate : 0.0;
-    for (int n = 0; n < count; ++n)
+    if (! advances || count <= 0)
     {
-        const auto frame = first + n;
-        out[n] = ! hasPpq ? 0.0 : advances && frame > 0 ? ppq + (double) frame * perFrame : ppq;
+        std::fill (out, out + std::max (count, 0), hasPpq ? ppq : 0.0);
+        return;
     }
+
+    // The block's first frame is at the block's position itself, whatever the step; the rest
+    // advance by one step a frame, in a loop plain enough to take two frames at a time.
+    const auto perFrame = bpm / 60.0 / sampleRate;
+    auto n = 0;
+    if (first == 0)
+        out[n++] = ppq;
+    for (; n < count; ++n)
+        out[n] = ppq + (double) (first + n) * perFrame;
 }
