@@ -89,7 +89,7 @@ void AudioProcessorKestrin::processFrames (float* left, float* right, int numSam
         const auto count = std::min (framesPerRun, numSamples - first);
         runControlPass (first, count);
         PrepareRun();
-        runAudioPass (left, right, first, count, stereo);
+        ProcessAudioRun (left, right, first, count, stereo);
     }
 }
 
@@ -146,26 +146,4 @@ void AudioProcessorKestrin::runControlPass (int firstFrame, int numFrames)
     samplesSinceRecalc.store (sinceRecalc, std::memory_order_relaxed);
 }
 
-void AudioProcessorKestrin::runAudioPass (float* left, float* right, int firstFrame, int numFrames,
-                                          bool stereo)
-{
-    for (int i = firstFrame; i < firstFrame + numFrames; ++i)
-    {
-        // A NaN would stay in every filter state for good; it enters as silence instead.
-        const auto rawLeft = std::isnan (left[i]) ? 0.0f : left[i];
-        StereoSample frame{ jlimit (leftInputFloor, inputCeiling, rawLeft), 0.0f };
-
-        if (stereo)
-            frame.right = jlimit (inputFloor, inputCeiling, std::isnan (right[i]) ? 0.0f : right[i]);
-        else
-            frame.right = frame.left;
-
-        frameInBlock = i;
-        frame = ProcessPerSample (frame);
-
-        left[i] = frame.left;
-        if (stereo)
-            right[i] = frame.right;
-    }
-}
 } // namespace juce

@@ -41,6 +41,13 @@ public:
     virtual void WatchControls() {}
     virtual void PrepareRun() {}
     virtual StereoSample ProcessPerSample (StereoSample in) = 0;
+    // The audio pass of a run: ProcessPerSample on every frame. A subclass may take the run in
+    // one call through AudioFrames, so that its work per frame inlines into one loop.
+    virtual void ProcessAudioRun (float* left, float* right, int firstFrame, int numFrames, bool stereo)
+    {
+        AudioFrames (left, right, firstFrame, numFrames, stereo,
+                     [this] (StereoSample in) { return ProcessPerSample (in); });
+    }
     virtual void ProcessPerBuffer (AudioBuffer<float>& buffer, int numSamples);
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -91,13 +98,37 @@ protected:
     // Index of the frame being processed within the current block (at the processing rate).
     int currentFrameInBlock() const noexcept { return frameInBlock; }
 
+    // Runs process on each frame of a run, in place, with the inputs limited on the way in.
+    template <typename Process>
+    void AudioFrames (float* left, float* right, int firstFrame, int numFrames, bool stereo,
+                      Process&& process)
+    {
+        for (int i = firstFrame; i < firstFrame + numFrames; ++i)
+        {
+            // A NaN would stay in every filter state for good; it enters as silence instead.
+            const auto rawLeft = std::isnan (left[i]) ? 0.0f : left[i];
+            StereoSample frame{ jlimit (leftInputFloor, inputCeiling, rawLeft), 0.0f };
+
+            if (stereo)
+                frame.right = jlimit (inputFloor, inputCeiling, std::isnan (right[i]) ? 0.0f : right[i]);
+            else
+                frame.right = frame.left;
+
+            frameInBlock = i;
+            frame = process (frame);
+
+            left[i] = frame.left;
+            if (stereo)
+                right[i] = frame.right;
+        }
+    }
+
     static bool isPlausibleSampleRate (double rate) noexcept { return rate > 999.0 && rate < 10000000001.0; }
 
 private:
     void rebuildOversampler (int numChannels);
     void processFrames (float* left, float* right, int numSamples, bool stereo);
     void runControlPass (int firstFrame, int numFrames);
-    void runAudioPass (float* left, float* right, int firstFrame, int numFrames, bool stereo);
 
     int frameInBlock = 0;
 

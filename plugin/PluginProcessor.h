@@ -63,6 +63,7 @@ public:
     void WatchControls() override;
     void PrepareRun() override;
     StereoSample ProcessPerSample (StereoSample in) override;
+    void ProcessAudioRun (float* left, float* right, int firstFrame, int numFrames, bool stereo) override;
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using AudioProcessorKestrin::processBlock;
@@ -212,6 +213,7 @@ private:
     void beginDesigns();
     void recordDesign (double fs, int frame, __m128 controls);
     void applyDesign (int index);
+    StereoSample processFrame (StereoSample in);
 
     HostTransport transport;
     SparseTransport sparseTransport; // LV2 only

@@ -66,7 +66,8 @@ forcedinline void MainAudioProcessor::applyDesign (int index)
         lpPeak->SetDesign (b.lpPeak.At (index));
 }
 
-MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSample in)
+// Inline in the run's loop: the chain runs on every frame.
+forcedinline MainAudioProcessor::StereoSample MainAudioProcessor::processFrame (StereoSample in)
 {
     // The run's updates are applied in frame order; once all are, the batch is empty again.
     if (nextDesign < designs.count && designs.frame[(size_t) nextDesign] == currentFrameInBlock())
@@ -99,4 +100,16 @@ MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSam
     }
 
     return { (float) x.Left(), (float) x.Right() };
+}
+
+MainAudioProcessor::StereoSample MainAudioProcessor::ProcessPerSample (StereoSample in)
+{
+    return processFrame (in);
+}
+
+void MainAudioProcessor::ProcessAudioRun (float* left, float* right, int firstFrame, int numFrames,
+                                          bool stereo)
+{
+    AudioFrames (left, right, firstFrame, numFrames, stereo,
+                 [this] (StereoSample in) { return processFrame (in); });
 }

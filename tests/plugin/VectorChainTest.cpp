@@ -55,6 +55,12 @@ public:
             lpPeakReference.Configure (fs, (double) (0.9f * lpFrequency), b.lpBandwidth);
     }
 
+    // Frame by frame, so that the reference runs beside the real chain.
+    void ProcessAudioRun (float* left, float* right, int firstFrame, int numFrames, bool stereo) override
+    {
+        juce::AudioProcessorKestrin::ProcessAudioRun (left, right, firstFrame, numFrames, stereo);
+    }
+
     StereoSample ProcessPerSample (StereoSample in) override
     {
         if (nextDesign < designs.count && designs.frame[(size_t) nextDesign] == currentFrameInBlock())
