@@ -64,6 +64,7 @@ public:
 
     // The edits of each parameter in the order the host received them.
     const std::map<int, std::vector<Edit>>& Edits() const { return edits; }
+    bool AnyGestureOpen() const;
 
 private:
     void parameterValueChanged (int index, float) override { edits[index].push_back (Edit::perform); }
@@ -110,6 +111,14 @@ GestureCount countGestures (const std::vector<Edit>& edits)
         count.fault = "a gesture left open";
 
     return count;
+}
+
+bool EditRecorder::AnyGestureOpen() const
+{
+    for (const auto& [index, parameterEdits] : edits)
+        if (countGestures (parameterEdits).fault == "a gesture left open")
+            return true;
+    return false;
 }
 
 class Session;
@@ -177,6 +186,14 @@ public:
 
     // The host's message loop also runs the plug-in's, through the run loop it hands it.
     void Pump (int ms = settleMs) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    // On a loaded machine the X server may pass on the last events later than one settling
+    // time: pumps until no gesture is open any more, or the time runs out.
+    void SettleGestures()
+    {
+        for (int waited = 0; waited < showTimeoutMs && recorder->AnyGestureOpen(); waited += settleMs)
+            Pump();
+    }
 
     void MoveTo (juce::Point<int> inEditor)
     {
@@ -352,6 +369,7 @@ TEST_P (EditorGestures, EveryWriteIsOneChangeGesture)
     c.prepare (session);
     session.recorder->Clear();
     c.act (session);
+    session.SettleGestures();
 
     std::map<int, std::string> expectedNames;
 
