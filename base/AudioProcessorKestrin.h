@@ -28,7 +28,7 @@ public:
     // A block is processed in runs of up to framesPerRun frames, each in two passes. The control
     // pass calls WatchControls once, then PreCalculate before every frame that asked for an
     // update; PrepareRun then sees all of the run's updates at once, so their costly maths can
-    // be done in vectors across frames; the audio pass calls ProcessPerSample on every frame.
+    // be done in vectors across frames; the audio pass (ProcessAudioRun) runs every frame.
     // PreCalculate and ProcessPerSample can read their frame from currentFrameInBlock().
     static constexpr int framesPerRun = 32;
 
