@@ -187,11 +187,20 @@ public:
     // The host's message loop also runs the plug-in's, through the run loop it hands it.
     void Pump (int ms = settleMs) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
-    // On a loaded machine the X server may pass on the last events later than one settling
-    // time: pumps until no gesture is open any more, or the time runs out.
-    void SettleGestures()
+    // On a loaded machine the X server may pass events on later than one settling time: pumps
+    // until every expected parameter has been written and no gesture is open any more, or the
+    // time runs out.
+    void SettleEdits (const std::map<int, std::string>& expected)
     {
-        for (int waited = 0; waited < showTimeoutMs && recorder->AnyGestureOpen(); waited += settleMs)
+        const auto settled = [&]
+        {
+            for (const auto& [index, name] : expected)
+                if (recorder->Edits().count (index) == 0)
+                    return false;
+            return ! recorder->AnyGestureOpen();
+        };
+
+        for (int waited = 0; waited < showTimeoutMs && ! settled(); waited += settleMs)
             Pump();
     }
 
@@ -366,19 +375,22 @@ TEST_P (EditorGestures, EveryWriteIsOneChangeGesture)
     ASSERT_NE (session.editor, nullptr);
     ASSERT_TRUE (session.Shown()) << "the editor never painted";
 
-    c.prepare (session);
-    session.recorder->Clear();
-    c.act (session);
-    session.SettleGestures();
-
     std::map<int, std::string> expectedNames;
-
     for (const auto& written : c.written)
     {
         auto* parameter = kestrin::host::FindParameter (*session.plugin, written.identifier);
         ASSERT_NE (parameter, nullptr) << written.identifier;
         expectedNames[parameter->getParameterIndex()] = written.identifier;
+    }
 
+    c.prepare (session);
+    session.recorder->Clear();
+    c.act (session);
+    session.SettleEdits (expectedNames);
+
+    for (const auto& written : c.written)
+    {
+        auto* parameter = kestrin::host::FindParameter (*session.plugin, written.identifier);
         const auto found = session.recorder->Edits().find (parameter->getParameterIndex());
         const auto count =
             found != session.recorder->Edits().end() ? countGestures (found->second) : GestureCount{};
