@@ -14,7 +14,6 @@ constexpr float glideSeconds = 0.02f;
 constexpr float modulatedGlideSeconds = 0.004f;
 constexpr float frequencySettleDistance = 0.0002f;
 constexpr float resonanceSettleDistance = 0.0003f;
-constexpr auto resonanceOnThreshold = ResonancePeakFilter::minimumAmount;
 
 struct Slope
 {
