@@ -1,8 +1,9 @@
 // The two LFOs across a whole run of updates, LFO by LFO rather than frame by frame. A free
 // LFO's speed may follow the other LFO's output; while at most one does, the other runs
-// through the whole run first and the follower reads its outputs. Each LFO's exponentials and
-// sines are then taken for all the run's frames together, two at a time, and only its phases
-// advance frame by frame. When each follows the other, they take the run a frame at a time.
+// through the whole run first and the follower reads its outputs. Each LFO's speed exponents,
+// exponentials, sines and triangles are then taken for all the run's frames together, in whole
+// vectors, and only its phases advance frame by frame. When each follows the other, they take
+// the run a frame at a time.
 // The outputs are those of the frame-by-frame update, bit for bit, which the test of whole
 // runs against frame-by-frame updates holds them to.
 #include "plugin/ControlMathRun.h"

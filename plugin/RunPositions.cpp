@@ -1,5 +1,6 @@
 #include "plugin/RunPositions.h"
 
+#include "plugin/ControlMathVectors.h"
 #include "plugin/FloorOf.h"
 
 #include <algorithm>
@@ -7,9 +8,6 @@
 
 namespace
 {
-// 1.5 * 2^52: adding it rounds a double of magnitude below 2^51 to a whole number.
-constexpr double roundingShift = 6755399441055744.0;
-
 bool withinShiftRange (__m128d x)
 {
     const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), x);
@@ -20,7 +18,7 @@ bool withinShiftRange (__m128d x)
 // it lies above x. Floors are exact, so they are FloorOf's to the bit.
 __m128d floorWithinShiftRange (__m128d x)
 {
-    const auto shift = _mm_set1_pd (roundingShift);
+    const auto shift = _mm_set1_pd (controlmath::roundingShift);
     const auto nearest = _mm_sub_pd (_mm_add_pd (x, shift), shift);
     return _mm_sub_pd (nearest, _mm_and_pd (_mm_cmpgt_pd (nearest, x), _mm_set1_pd (1.0)));
 }
