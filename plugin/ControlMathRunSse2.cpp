@@ -82,9 +82,15 @@ bool HasAvx2()
     return __builtin_cpu_supports ("avx2");
 }
 
+namespace
+{
+// Chosen when the library loads: a function's static would be chosen at its first call, on the
+// audio thread, behind the lock that guards its initialisation.
+const Forms best = HasAvx2() ? Avx2() : Sse2();
+} // namespace
+
 const Forms& Best()
 {
-    static const Forms best = HasAvx2() ? Avx2() : Sse2();
     return best;
 }
 } // namespace controlmath::runs

@@ -235,8 +235,9 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
     // phase, which one look at the whole run tells; only if some frame might, each frame looks.
     const auto mayTakeHost =
         followsHostTempo (setting) && mayTakeHostPhase (i, firstFrame, numFrames, inverseSampleRate, hz);
-    // Most runs only step a sine's or a triangle's phases: that alone, with the speed set after
-    // the first frame's step as below, and the increments again wherever the speed changes.
+    // Most runs only step a sine's or a triangle's phases: that alone, with the increments set
+    // after the first frame's step as below and again wherever the speed changes; the rest of
+    // the state the speed sets is set once, after the run.
     const auto plain = ! mayTakeHost && ! slews && (sine || triangle);
     if (plain && numFrames > 0)
     {
@@ -246,7 +247,6 @@ void MainAudioProcessor::stepLfoAcrossRun (size_t i, int firstFrame, int numFram
             readAfresh[0] = true;
         }
 
-        setPeriodicSpeed (s, setting.shape, hz[0], inverseSampleRate);
         phases = keepPhasesInRange (_mm_add_ps (phases, increments));
         values[0] = _mm_cvtss_f32 (phases);
         increments = incrementsAt (hz[0], inverseSampleRate, increments);
