@@ -200,14 +200,21 @@ public:
             return ! recorder->AnyGestureOpen();
         };
 
+        // Events the plug-in's connection has already read wait until the connection is
+        // readable again, so while a release is missing the pointer moves by a pixel and back,
+        // as a user's hand would; a move with no button down writes nothing.
         for (int waited = 0; waited < showTimeoutMs && ! settled(); waited += settleMs)
+        {
+            if (waited > 0)
+                input.MoveTo (pointer.x + (waited / settleMs) % 2, pointer.y);
             Pump();
+        }
     }
 
     void MoveTo (juce::Point<int> inEditor)
     {
-        const auto onScreen = editor->localPointToGlobal (inEditor);
-        input.MoveTo (onScreen.x, onScreen.y);
+        pointer = editor->localPointToGlobal (inEditor);
+        input.MoveTo (pointer.x, pointer.y);
         Pump();
     }
 
@@ -278,6 +285,7 @@ public:
     }
 
     FakeInput input;
+    juce::Point<int> pointer; // where the last move sent the pointer, on the screen
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<EditRecorder> recorder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
